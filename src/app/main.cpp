@@ -1,0 +1,11 @@
+#include "core/ProgramFolder.h"
+#include "gui/mainwin/MainPlaceholder.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    numsieve::ProgramFolder::Init(argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("numsieve");
+    return numsieve::gui::RunPlaceholderMainWindow();
+}

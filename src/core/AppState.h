@@ -1,0 +1,44 @@
+#pragma once
+// The process-wide state of the program, in one object reached through App().
+#include "core/ChipTypes.h"
+#include "core/LotteryInit.h"
+
+#include <string>
+
+namespace numsieve {
+
+struct TUserInfo {
+    bool LoggedIn = false;
+    int LoginResult = -1;
+};
+
+struct TAppState {
+    TLotteryInfo CurLotInfo{};
+    std::string CurIssue;
+    std::string CurChipFs;
+    bool ProjModified = false;
+    bool ShowChipInfo = true;
+    bool ShowFltInfo = true;
+    std::string DefaultChipDir;
+    // Stays relative; resolve it with TShareFunc::GetAbsolutePath where a path is needed.
+    std::string UserFileDir = "user/";
+    std::string CurTZFile = "~CurTZ.tmp";
+    std::string FltTZFile = "~FltTZ.tmp";
+    std::string TempTZFile = "~TempTZ.tmp";
+    std::string TempTZ2File = "~TempTZ2.tmp";
+    std::string LastProjFile = "LastProj.tmp";
+    std::string LastBatFile = "LastBat.tmp";
+    std::string LastBBFile = "LastBB.tmp";
+    std::string FltCheckFile = "~FltCheck.htm";
+    std::string MTSetFile = "data/QRMTSet.mtm";
+    std::string CompSetFile = "data/QRCompSet.mtm";
+    std::string HelpFile = "help/index.html";
+    std::string DbConStr;
+    std::string CurUrlRoot;
+    TUserInfo CurUserInfo{};
+};
+
+// The one application state of this process (each plug-in library has its own).
+TAppState& App();
+
+} // namespace numsieve
