@@ -8,10 +8,10 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <limits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -29,7 +29,9 @@ std::string& WebSiteHost() {
     return host;
 }
 
-std::string ErrnoText(int err) { return std::strerror(err); }
+std::string ErrnoText(int err) {
+    return std::strerror(err);
+}
 
 class TFd {
 public:
@@ -69,8 +71,7 @@ bool MaskMatches(std::string_view mask, std::string_view name) {
             if (mask[m] == '?') {
                 // "?" stands for one character, not one byte.
                 ++n;
-                while (n < name.size() && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80)
-                    ++n;
+                while (n < name.size() && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) ++n;
                 ++m;
             } else {
                 ++m;
@@ -216,7 +217,9 @@ bool TShareFunc::Write2TextFile(const std::string& file, const std::string& text
     return true;
 }
 
-void TShareFunc::DeleteFiles(const std::string& mask) { DeleteSomeFiles(".", mask); }
+void TShareFunc::DeleteFiles(const std::string& mask) {
+    DeleteSomeFiles(".", mask);
+}
 
 void TShareFunc::DeleteSomeFiles(const std::string& folder, const std::string& mask) {
     TFd dirFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -258,9 +261,9 @@ bool TShareFunc::OpenURL(const std::string& address) {
 bool TShareFunc::ShowHtmlHelp(const std::string& helpFile, int /*context*/) {
     std::error_code ec;
     const std::string path =
-        helpFile.empty() ? std::string() : std::filesystem::path(GetAbsolutePath(helpFile))
-                                               .lexically_normal()
-                                               .string();
+        helpFile.empty()
+            ? std::string()
+            : std::filesystem::path(GetAbsolutePath(helpFile)).lexically_normal().string();
     if (!path.empty() && std::filesystem::is_regular_file(path, ec)) {
         const TUrlOpener& opener = UrlOpener();
         return opener ? opener(FileUrl(path)) : false;
@@ -270,14 +273,18 @@ bool TShareFunc::ShowHtmlHelp(const std::string& helpFile, int /*context*/) {
     return OpenURL(host + "/help/");
 }
 
-void TShareFunc::SetUrlOpener(TUrlOpener opener) { UrlOpener() = std::move(opener); }
+void TShareFunc::SetUrlOpener(TUrlOpener opener) {
+    UrlOpener() = std::move(opener);
+}
 
 void TShareFunc::SetWebSiteHost(const std::string& host) {
     // A bare host name means the secure site.
     WebSiteHost() = host.find("://") == std::string::npos ? "https://" + host : host;
 }
 
-std::string TShareFunc::GetWebSiteHost() { return WebSiteHost(); }
+std::string TShareFunc::GetWebSiteHost() {
+    return WebSiteHost();
+}
 
 std::string TShareFunc::GetLeftStr(std::string_view text, std::string_view separator) {
     std::size_t p = separator.empty() ? std::string_view::npos : text.find(separator);
@@ -321,10 +328,16 @@ std::string TShareFunc::CharReplace(std::string_view text, char32_t from, char32
     return out;
 }
 
-void TShareFunc::Swap(int& a, int& b) { std::swap(a, b); }
-void TShareFunc::Swap(std::string& a, std::string& b) { a.swap(b); }
+void TShareFunc::Swap(int& a, int& b) {
+    std::swap(a, b);
+}
+void TShareFunc::Swap(std::string& a, std::string& b) {
+    a.swap(b);
+}
 
-int TShareFunc::Bits1InBin(std::uint32_t value) { return __builtin_popcount(value); }
+int TShareFunc::Bits1InBin(std::uint32_t value) {
+    return __builtin_popcount(value);
+}
 
 int TShareFunc::GetMaxVal(std::span<const int> values, int defaultValue) {
     return values.empty() ? defaultValue : *std::max_element(values.begin(), values.end());

@@ -10,6 +10,8 @@ IUiServices& GetUiServices() {
     return g_ui ? *g_ui : silent;
 }
 
-void SetUiServices(IUiServices* ui) { g_ui = ui; }
+void SetUiServices(IUiServices* ui) {
+    g_ui = ui;
+}
 
 } // namespace numsieve

@@ -1,7 +1,7 @@
+#include "core/ShareFunc.h"
 #include "core/AppState.h"
 #include "core/Errors.h"
 #include "core/LotControl.h"
-#include "core/ShareFunc.h"
 #include "support/Fakes.h"
 #include "support/TempDir.h"
 
@@ -149,9 +149,9 @@ TEST(ShareFunc, FloatKeys) {
         bool passes;
     };
     const Case cases[] = {
-        {"", U'1', true},   {"12", U'0', true},  {"", U'\b', true},    {"1.5", U'\b', true},
+        {"", U'1', true},   {"12", U'0', true},   {"", U'\b', true},   {"1.5", U'\b', true},
         {"15", U'.', true}, {"1.5", U'.', false}, {".", U'.', false},  {"1", U'a', false},
-        {"", U'-', false},  {"1", U' ', false},  {"1", U'。', false}, {"1", U'１', false},
+        {"", U'-', false},  {"1", U' ', false},   {"1", U'。', false}, {"1", U'１', false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TShareFunc::edtFloatKeyPress(c.text, c.key), c.passes)
@@ -174,7 +174,8 @@ TEST(LotControl, SingleBetEntryText) {
         {"letters and signs", "a1-2.3*", "123"},
         {"empty", "", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(TLotControl::edtChipChange_LtcDs(c.typed), c.kept) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(TLotControl::edtChipChange_LtcDs(c.typed), c.kept) << c.name;
 }
 
 class ShareFuncFiles : public ::testing::Test {
@@ -195,7 +196,8 @@ TEST_F(ShareFuncFiles, ReadTextFile) {
 
 TEST_F(ShareFuncFiles, WriteTextFile) {
     const std::string file = dir.File("out.slm");
-    EXPECT_TRUE(TShareFunc::Write2TextFile(file, "超级大乐透\r\n系统提示\r\n01 02 03 04 05 + 01 02"));
+    EXPECT_TRUE(
+        TShareFunc::Write2TextFile(file, "超级大乐透\r\n系统提示\r\n01 02 03 04 05 + 01 02"));
     EXPECT_EQ(test::ReadAll(file), test::ReadAll(test::Fixture("gbk_text.txt")));
     EXPECT_TRUE(TShareFunc::Write2TextFile(file, "ab"));
     EXPECT_EQ(test::ReadAll(file), "ab");
@@ -304,7 +306,8 @@ TEST_F(ShareFuncBrowser, OpenUrlTakesOnlyWebAddresses) {
     for (const Case& c : cases) {
         opened.clear();
         EXPECT_EQ(TShareFunc::OpenURL(c.address), c.opens) << c.address;
-        EXPECT_EQ(opened, c.opens ? std::vector<std::string>{c.address} : std::vector<std::string>{})
+        EXPECT_EQ(opened,
+                  c.opens ? std::vector<std::string>{c.address} : std::vector<std::string>{})
             << c.address;
     }
     TShareFunc::SetUrlOpener(nullptr);

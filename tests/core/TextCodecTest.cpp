@@ -1,5 +1,5 @@
-#include "core/Errors.h"
 #include "core/TextCodec.h"
+#include "core/Errors.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -32,18 +32,12 @@ TEST(TextCodec, StrictUtf8Detection) {
         bool valid;
     };
     const Case cases[] = {
-        {"ascii", "01 02 + 03", true},
-        {"Chinese", "系统提示", true},
-        {"four-byte", "\xF0\x9F\x98\x80", true},
-        {"largest code point", "\xF4\x8F\xBF\xBF", true},
-        {"overlong slash", "\xC0\xAF", false},
-        {"overlong three-byte", "\xE0\x80\xAF", false},
-        {"surrogate", "\xED\xA0\x80", false},
-        {"above U+10FFFF", "\xF4\x90\x80\x80", false},
-        {"cut short", "\xE8\xB6", false},
-        {"lone continuation", "\x80", false},
-        {"GBK 超级", "\xB3\xAC\xBC\xB6", false},
-        {"invalid lead", "\xFF", false},
+        {"ascii", "01 02 + 03", true},           {"Chinese", "系统提示", true},
+        {"four-byte", "\xF0\x9F\x98\x80", true}, {"largest code point", "\xF4\x8F\xBF\xBF", true},
+        {"overlong slash", "\xC0\xAF", false},   {"overlong three-byte", "\xE0\x80\xAF", false},
+        {"surrogate", "\xED\xA0\x80", false},    {"above U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"cut short", "\xE8\xB6", false},        {"lone continuation", "\x80", false},
+        {"GBK 超级", "\xB3\xAC\xBC\xB6", false}, {"invalid lead", "\xFF", false},
     };
     for (const Case& c : cases) EXPECT_EQ(TextCodec::IsValidUtf8(c.bytes), c.valid) << c.name;
 }
@@ -54,8 +48,8 @@ TEST(TextCodec, BrokenGbkIsReplacedOnReadAndRefusedWhenStrict) {
         const char* read;
     };
     const Case cases[] = {
-        {"gbk_bad_1.txt", "ab\xEF\xBF\xBD cd"},  // a lead byte with a blank after it
-        {"gbk_bad_2.txt", "超级\xEF\xBF\xBD"},   // the last character cut in half
+        {"gbk_bad_1.txt", "ab\xEF\xBF\xBD cd"}, // a lead byte with a blank after it
+        {"gbk_bad_2.txt", "超级\xEF\xBF\xBD"},  // the last character cut in half
     };
     for (const Case& c : cases) {
         const std::string bytes = test::ReadAll(test::Fixture(c.fixture));

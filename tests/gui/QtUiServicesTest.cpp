@@ -1,5 +1,5 @@
-#include "core/ShareFunc.h"
 #include "gui/frame/QtUiServices.h"
+#include "core/ShareFunc.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,8 +45,8 @@ TEST(QtUiServices, MessageBoxes) {
     const Case cases[] = {
         {"information", [] { return TShareFunc::ShowMsg("对不起，没有投注结果！"); },
          QMessageBox::Ok, QMessageBox::Information, QMessageBox::Ok, TMsgResult::Ok},
-        {"warning", [] { return TShareFunc::ShowWarn("对不起，没有投注结果！"); },
-         QMessageBox::Ok, QMessageBox::Warning, QMessageBox::Ok, TMsgResult::Ok},
+        {"warning", [] { return TShareFunc::ShowWarn("对不起，没有投注结果！"); }, QMessageBox::Ok,
+         QMessageBox::Warning, QMessageBox::Ok, TMsgResult::Ok},
         {"yes/no answered no",
          [] { return TShareFunc::ShowQuestion("对不起，没有投注结果！", TMsgButtons::YesNo); },
          QMessageBox::No, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
@@ -84,8 +84,8 @@ TEST(QtUiServices, FileFilters) {
 }
 
 TEST(QtUiServices, DesktopOpenerRefusesOtherSchemes) {
-    for (const char* url : {"javascript:alert(1)", "ftp://example.org/", "mailto:a@example.org",
-                            "not a url"})
+    for (const char* url :
+         {"javascript:alert(1)", "ftp://example.org/", "mailto:a@example.org", "not a url"})
         EXPECT_FALSE(OpenUrlOnDesktop(url)) << url;
 }
 

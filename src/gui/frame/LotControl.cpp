@@ -14,8 +14,7 @@ bool TFloatKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     auto* edit = qobject_cast<QLineEdit*>(watched);
     if (!edit) return false;
     if (key->key() == Qt::Key_Backspace) return false;
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     const QString text = key->text();
     if (text.isEmpty() || !text.at(0).isPrint()) return false;
     const QByteArray current = edit->text().toUtf8();
@@ -26,7 +25,9 @@ bool TFloatKeyFilter::eventFilter(QObject* watched, QEvent* event) {
 }
 
 namespace TShareFuncQt {
-void edtFloatKeyPress(QLineEdit* edit) { edit->installEventFilter(new TFloatKeyFilter(edit)); }
+void edtFloatKeyPress(QLineEdit* edit) {
+    edit->installEventFilter(new TFloatKeyFilter(edit));
+}
 } // namespace TShareFuncQt
 
 namespace TLotControlQt {

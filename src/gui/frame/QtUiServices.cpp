@@ -11,7 +11,9 @@
 namespace numsieve::gui {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString Q(const std::string& s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 } // namespace
 
 QMessageBox::StandardButton ShowMessageBox(QWidget* owner, QMessageBox::Icon icon,
@@ -50,16 +52,23 @@ void TQtUiServices::ShowWarn(const std::string& text) {
 TMsgResult TQtUiServices::ShowQuestion(const std::string& text, TMsgButtons buttons) {
     QMessageBox::StandardButtons set;
     switch (buttons) {
-    case TMsgButtons::YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
+    case TMsgButtons::YesNo:
+        set = QMessageBox::Yes | QMessageBox::No;
+        break;
     case TMsgButtons::YesNoCancel:
         set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         break;
-    case TMsgButtons::OkCancel: set = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case TMsgButtons::OkCancel:
+        set = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
     }
     switch (ShowMessageBox(nullptr, QMessageBox::Question, Q(text), set)) {
-    case QMessageBox::Yes: return TMsgResult::Yes;
-    case QMessageBox::Ok: return TMsgResult::Ok;
-    case QMessageBox::No: return TMsgResult::No;
+    case QMessageBox::Yes:
+        return TMsgResult::Yes;
+    case QMessageBox::Ok:
+        return TMsgResult::Ok;
+    case QMessageBox::No:
+        return TMsgResult::No;
     default:
         // Closing the box answers as its escape button does.
         return buttons == TMsgButtons::YesNo ? TMsgResult::No : TMsgResult::Cancel;
