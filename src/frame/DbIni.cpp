@@ -23,7 +23,7 @@ constexpr const char* kDefaultStoreKey = "q7Vt#2mZ!pK9x@Lr4wN8$dGh6^bJ3&fYs5*cTe
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS Ini (ID INTEGER PRIMARY KEY, Ident TEXT, Name TEXT, "
     "Section TEXT, Time INTEGER, Value TEXT);"
-    "CREATE UNIQUE INDEX IF NOT EXISTS key ON Ini (Name, Section, Ident);";
+    "CREATE UNIQUE INDEX IF NOT EXISTS \"key\" ON Ini (Name, Section, Ident);";
 
 std::string FilePart(const std::string& file) { return fs::path(file).filename().string(); }
 
@@ -111,14 +111,26 @@ std::string TDBIniFile::ReadString(const std::string& section, const std::string
 void TDBIniFile::WriteString(const std::string& section, const std::string& ident,
                              const std::string& value) {
     std::lock_guard<std::mutex> lock(store_.mutex_);
-    // One statement: no gap between looking and writing for another process to fall into.
-    TSqliteStmt q = Writable().Prepare(
-        "INSERT INTO Ini (Ident, Name, Section, Time, Value) VALUES (?1, ?2, ?3, ?4, ?5) "
-        "ON CONFLICT (Name, Section, Ident) DO UPDATE SET Value = excluded.Value "
-        "WHERE Value IS NOT excluded.Value");
-    q.Bind(1, ident).Bind(2, name_).Bind(3, section);
-    q.Bind(4, static_cast<std::int64_t>(std::time(nullptr))).Bind(5, value);
-    q.Run();
+    TSqliteDb& db = Writable();
+    // Looking and writing in one immediate transaction: another process waits for it rather
+    // than writing in between.
+    TSqliteTransaction tx(db);
+    TSqliteStmt find = db.Prepare(
+        "SELECT ID, Value FROM Ini WHERE Name = ?1 AND Section = ?2 AND Ident = ?3");
+    find.Bind(1, name_).Bind(2, section).Bind(3, ident);
+    if (find.Step()) {
+        if (find.Text(1) == value) return; // equal: nothing written
+        TSqliteStmt upd = db.Prepare("UPDATE Ini SET Value = ?1 WHERE ID = ?2");
+        upd.Bind(1, value).Bind(2, find.Int64(0));
+        upd.Run();
+    } else {
+        TSqliteStmt ins = db.Prepare(
+            "INSERT INTO Ini (Ident, Name, Section, Time, Value) VALUES (?1, ?2, ?3, ?4, ?5)");
+        ins.Bind(1, ident).Bind(2, name_).Bind(3, section);
+        ins.Bind(4, static_cast<std::int64_t>(std::time(nullptr))).Bind(5, value);
+        ins.Run();
+    }
+    tx.Commit();
 }
 
 void TDBIniFile::ReadSection(const std::string& section, std::vector<std::string>& idents) {
