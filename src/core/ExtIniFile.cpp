@@ -14,7 +14,9 @@
 namespace numsieve {
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char Upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // The line is "[" + section + "]" when both are upper-cased (ASCII only).
 bool IsHeaderOf(const std::string& line, const std::string& section) {
@@ -25,7 +27,9 @@ bool IsHeaderOf(const std::string& line, const std::string& section) {
     return true;
 }
 
-bool EndsSection(const std::string& line) { return line.empty() || line.front() == '['; }
+bool EndsSection(const std::string& line) {
+    return line.empty() || line.front() == '[';
+}
 
 bool IsEntryOf(const std::string& line, const std::string& ident) {
     return line.size() > ident.size() && line[ident.size()] == '=' &&
@@ -39,7 +43,9 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b);
 }
 
-bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+bool HasLineBreak(const std::string& s) {
+    return s.find_first_of("\r\n") != std::string::npos;
+}
 
 // Splits on CR LF, LF or CR; a final line break does not start another line.
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -106,8 +112,7 @@ std::string TExtIniFile::ReadString(const std::string& section, const std::strin
     return lines_[static_cast<std::size_t>(e)].substr(ident.size() + 1);
 }
 
-int TExtIniFile::ReadInteger(const std::string& section, const std::string& ident,
-                             int def) const {
+int TExtIniFile::ReadInteger(const std::string& section, const std::string& ident, int def) const {
     std::string v = ReadString(section, ident, "");
     if (v.empty()) return def;
     const char* b = v.data();
@@ -147,7 +152,8 @@ void TExtIniFile::WriteString(const std::string& section, const std::string& ide
     if (ident.find('=') != std::string::npos || HasLineBreak(ident) ||
         (!ident.empty() && ident.front() == '['))
         throw EFileError("the key \"" + ident + "\" cannot be stored");
-    if (HasLineBreak(value)) throw EFileError("a value of key \"" + ident + "\" holds a line break");
+    if (HasLineBreak(value))
+        throw EFileError("a value of key \"" + ident + "\" holds a line break");
     CheckEncodable(section);
     CheckEncodable(ident);
     CheckEncodable(value);
@@ -199,8 +205,7 @@ void TExtIniFile::WriteString(const std::string& section, const std::string& ide
     }
 }
 
-void TExtIniFile::WriteInteger(const std::string& section, const std::string& ident,
-                               int value) {
+void TExtIniFile::WriteInteger(const std::string& section, const std::string& ident, int value) {
     WriteString(section, ident, std::to_string(value));
 }
 
@@ -260,7 +265,9 @@ TExtIniBatch::TExtIniBatch(TExtIniFile& ini) : ini_(ini), wasAuto_(ini.AutoSave(
     ini_.SetAutoSave(false);
 }
 
-TExtIniBatch::~TExtIniBatch() { ini_.SetAutoSave(wasAuto_); }
+TExtIniBatch::~TExtIniBatch() {
+    ini_.SetAutoSave(wasAuto_);
+}
 
 void TExtIniBatch::Commit() {
     ini_.SetAutoSave(wasAuto_);

@@ -58,8 +58,8 @@ void TLotteryInit::SysFileInit() {
     a.MTSetFile = TShareFunc::GetAbsolutePath("data/QRMTSet.mtm");
     a.CompSetFile = TShareFunc::GetAbsolutePath("data/QRCompSet.mtm");
     a.SysIniFile = std::make_unique<TExtIniFile>(TShareFunc::GetAbsolutePath("numsieve.ini"));
-    a.DefaultChipDir = a.SysIniFile->ReadString("SYSTEM", "DefaultChipDir",
-                                                TShareFunc::GetAbsolutePath("user/"));
+    a.DefaultChipDir =
+        a.SysIniFile->ReadString("SYSTEM", "DefaultChipDir", TShareFunc::GetAbsolutePath("user/"));
     a.ShowChipInfo = a.SysIniFile->ReadBool("SYSTEM", "ShowChipInfo", true);
     a.ShowFltInfo = a.SysIniFile->ReadBool("SYSTEM", "ShowFltInfo", true);
 }

@@ -31,7 +31,9 @@ TSqliteStmt& TSqliteStmt::operator=(TSqliteStmt&& o) noexcept {
     return *this;
 }
 
-TSqliteStmt::~TSqliteStmt() { sqlite3_finalize(stmt_); }
+TSqliteStmt::~TSqliteStmt() {
+    sqlite3_finalize(stmt_);
+}
 
 void TSqliteStmt::Check(int rc, const char* what) const {
     if (rc != SQLITE_OK) Raise(db_, *file_, what, rc);
@@ -44,7 +46,9 @@ TSqliteStmt& TSqliteStmt::Bind(int index, const std::string& text) {
     return *this;
 }
 
-TSqliteStmt& TSqliteStmt::Bind(int index, const char* text) { return Bind(index, std::string(text)); }
+TSqliteStmt& TSqliteStmt::Bind(int index, const char* text) {
+    return Bind(index, std::string(text));
+}
 
 TSqliteStmt& TSqliteStmt::Bind(int index, std::int64_t value) {
     Check(sqlite3_bind_int64(stmt_, index, value), "cannot bind a value for");
@@ -91,7 +95,9 @@ void TSqliteStmt::Reset() {
     sqlite3_clear_bindings(stmt_);
 }
 
-int TSqliteStmt::ColumnCount() const { return sqlite3_column_count(stmt_); }
+int TSqliteStmt::ColumnCount() const {
+    return sqlite3_column_count(stmt_);
+}
 
 int TSqliteStmt::Column(const std::string& name) const {
     int n = sqlite3_column_count(stmt_);
@@ -100,7 +106,9 @@ int TSqliteStmt::Column(const std::string& name) const {
     throw EFileError("no column " + name + " in a query of \"" + *file_ + "\"");
 }
 
-bool TSqliteStmt::IsNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
+bool TSqliteStmt::IsNull(int col) const {
+    return sqlite3_column_type(stmt_, col) == SQLITE_NULL;
+}
 
 std::string TSqliteStmt::Text(int col) const {
     const unsigned char* p = sqlite3_column_text(stmt_, col);
@@ -109,17 +117,27 @@ std::string TSqliteStmt::Text(int col) const {
              : std::string();
 }
 
-std::int64_t TSqliteStmt::Int64(int col) const { return sqlite3_column_int64(stmt_, col); }
+std::int64_t TSqliteStmt::Int64(int col) const {
+    return sqlite3_column_int64(stmt_, col);
+}
 
-double TSqliteStmt::Double(int col) const { return sqlite3_column_double(stmt_, col); }
+double TSqliteStmt::Double(int col) const {
+    return sqlite3_column_double(stmt_, col);
+}
 
 TSqliteDb::TSqliteDb(const std::string& file, TSqliteOpen mode, const TSqliteOptions& options)
     : file_(file) {
     int flags = SQLITE_OPEN_FULLMUTEX;
     switch (mode) {
-    case TSqliteOpen::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
-    case TSqliteOpen::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
-    case TSqliteOpen::ReadWriteCreate: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+    case TSqliteOpen::ReadOnly:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    case TSqliteOpen::ReadWrite:
+        flags |= SQLITE_OPEN_READWRITE;
+        break;
+    case TSqliteOpen::ReadWriteCreate:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
     }
     int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
     try {
@@ -141,7 +159,9 @@ TSqliteDb::TSqliteDb(const std::string& file, TSqliteOpen mode, const TSqliteOpt
     }
 }
 
-TSqliteDb::~TSqliteDb() { sqlite3_close_v2(db_); }
+TSqliteDb::~TSqliteDb() {
+    sqlite3_close_v2(db_);
+}
 
 void TSqliteDb::Exec(const std::string& sql) {
     int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
@@ -161,11 +181,17 @@ bool TSqliteDb::TableExists(const std::string& table) {
     return q.Step();
 }
 
-std::int64_t TSqliteDb::LastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+std::int64_t TSqliteDb::LastInsertRowId() const {
+    return sqlite3_last_insert_rowid(db_);
+}
 
-int TSqliteDb::Changes() const { return sqlite3_changes(db_); }
+int TSqliteDb::Changes() const {
+    return sqlite3_changes(db_);
+}
 
-TSqliteTransaction::TSqliteTransaction(TSqliteDb& db) : db_(db) { db_.Exec("BEGIN IMMEDIATE"); }
+TSqliteTransaction::TSqliteTransaction(TSqliteDb& db) : db_(db) {
+    db_.Exec("BEGIN IMMEDIATE");
+}
 
 TSqliteTransaction::~TSqliteTransaction() {
     if (!done_) sqlite3_exec(db_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);

@@ -35,7 +35,9 @@ public:
     TSqliteStmt& Bind(int index, const std::string& text);
     TSqliteStmt& Bind(int index, const char* text);
     TSqliteStmt& Bind(int index, std::int64_t value);
-    TSqliteStmt& Bind(int index, int value) { return Bind(index, static_cast<std::int64_t>(value)); }
+    TSqliteStmt& Bind(int index, int value) {
+        return Bind(index, static_cast<std::int64_t>(value));
+    }
     TSqliteStmt& Bind(int index, double value);
     TSqliteStmt& BindBlob(int index, const std::string& bytes);
     TSqliteStmt& BindNull(int index);

@@ -37,13 +37,11 @@ std::int64_t TCustomIniFile::ReadInt64(const std::string& section, const std::st
 
 int TCustomIniFile::ReadInteger(const std::string& section, const std::string& ident, int def) {
     std::int64_t v = 0;
-    if (!ParseInt(ReadString(section, ident, ""), v) || v < INT32_MIN || v > INT32_MAX)
-        return def;
+    if (!ParseInt(ReadString(section, ident, ""), v) || v < INT32_MIN || v > INT32_MAX) return def;
     return static_cast<int>(v);
 }
 
-void TCustomIniFile::WriteInteger(const std::string& section, const std::string& ident,
-                                  int value) {
+void TCustomIniFile::WriteInteger(const std::string& section, const std::string& ident, int value) {
     WriteString(section, ident, std::to_string(value));
 }
 
@@ -56,8 +54,7 @@ bool TCustomIniFile::ReadBool(const std::string& section, const std::string& ide
     return ReadInteger(section, ident, def ? 1 : 0) != 0;
 }
 
-void TCustomIniFile::WriteBool(const std::string& section, const std::string& ident,
-                               bool value) {
+void TCustomIniFile::WriteBool(const std::string& section, const std::string& ident, bool value) {
     WriteString(section, ident, value ? "1" : "0");
 }
 

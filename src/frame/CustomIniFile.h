@@ -18,16 +18,14 @@ public:
     virtual void ReadSection(const std::string& section, std::vector<std::string>& idents) = 0;
     virtual void ReadSections(std::vector<std::string>& sections) = 0;
     // Lines of ident, "=" and value.
-    virtual void ReadSectionValues(const std::string& section,
-                                   std::vector<std::string>& lines) = 0;
+    virtual void ReadSectionValues(const std::string& section, std::vector<std::string>& lines) = 0;
     virtual void EraseSection(const std::string& section) = 0;
     virtual void DeleteKey(const std::string& section, const std::string& ident) = 0;
     virtual void UpdateFile() = 0;
 
     // Decimal (or "$"/"0x" hexadecimal) text; def when empty or not a number.
     int ReadInteger(const std::string& section, const std::string& ident, int def);
-    std::int64_t ReadInt64(const std::string& section, const std::string& ident,
-                           std::int64_t def);
+    std::int64_t ReadInt64(const std::string& section, const std::string& ident, std::int64_t def);
     void WriteInteger(const std::string& section, const std::string& ident, int value);
     void WriteInt64(const std::string& section, const std::string& ident, std::int64_t value);
     // Any non-zero integer is true; def when not an integer.

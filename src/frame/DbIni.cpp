@@ -25,7 +25,9 @@ constexpr const char* kSchema =
     "Section TEXT, Time INTEGER, Value TEXT);"
     "CREATE UNIQUE INDEX IF NOT EXISTS \"key\" ON Ini (Name, Section, Ident);";
 
-std::string FilePart(const std::string& file) { return fs::path(file).filename().string(); }
+std::string FilePart(const std::string& file) {
+    return fs::path(file).filename().string();
+}
 
 bool Exists(const std::string& file) {
     std::error_code ec;
@@ -41,7 +43,9 @@ std::string StoreKey() {
     return settings.ReadString(kStoreKeySection, kStoreKeyIdent, kDefaultStoreKey);
 }
 
-std::string StorePassword(const std::string& key) { return Sha1(key).substr(0, 30); }
+std::string StorePassword(const std::string& key) {
+    return Sha1(key).substr(0, 30);
+}
 
 std::string TDbIni::GetNewDbFile(const std::string& file) {
     std::string part = FilePart(file);
@@ -115,8 +119,8 @@ void TDBIniFile::WriteString(const std::string& section, const std::string& iden
     // Looking and writing in one immediate transaction: another process waits for it rather
     // than writing in between.
     TSqliteTransaction tx(db);
-    TSqliteStmt find = db.Prepare(
-        "SELECT ID, Value FROM Ini WHERE Name = ?1 AND Section = ?2 AND Ident = ?3");
+    TSqliteStmt find =
+        db.Prepare("SELECT ID, Value FROM Ini WHERE Name = ?1 AND Section = ?2 AND Ident = ?3");
     find.Bind(1, name_).Bind(2, section).Bind(3, ident);
     if (find.Step()) {
         if (find.Text(1) == value) return; // equal: nothing written

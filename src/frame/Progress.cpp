@@ -9,7 +9,9 @@ namespace {
 std::atomic<TProgressFactory> g_factory{nullptr};
 } // namespace
 
-bool ProgressCanceled() { return App().ProgressCanceled.load(std::memory_order_relaxed); }
+bool ProgressCanceled() {
+    return App().ProgressCanceled.load(std::memory_order_relaxed);
+}
 void SetProgressCanceled(bool value) {
     App().ProgressCanceled.store(value, std::memory_order_relaxed);
 }
@@ -19,6 +21,8 @@ IProgressPtr NewfrmProgress() {
     return std::make_shared<TNullProgress>();
 }
 
-void SetProgressFactory(TProgressFactory factory) { g_factory.store(factory); }
+void SetProgressFactory(TProgressFactory factory) {
+    g_factory.store(factory);
+}
 
 } // namespace numsieve

@@ -24,7 +24,9 @@ std::string LowerGuid() {
 
 } // namespace
 
-std::string ClientStoreFile() { return CommonAppDataFolder() + "zv/zv.user"; }
+std::string ClientStoreFile() {
+    return CommonAppDataFolder() + "zv/zv.user";
+}
 
 std::string GetClientID() {
     std::lock_guard<std::mutex> guard(g_mutex);

@@ -41,24 +41,59 @@ std::string PictureOf(const char* fmt) {
         ++p;
         if (*p == 'E' || *p == 'O') ++p;
         switch (*p) {
-        case 'Y': out += "yyyy"; break;
-        case 'y': out += "yy"; break;
-        case 'm': out += "MM"; break;
-        case 'd': out += "dd"; break;
-        case 'e': out += "d"; break;
-        case 'H': out += "HH"; break;
-        case 'k': out += "H"; break;
-        case 'I': out += "hh"; break;
-        case 'l': out += "h"; break;
-        case 'M': out += "mm"; break;
-        case 'S': out += "ss"; break;
-        case 'p': out += "tt"; break;
-        case 'D': out += "MM/dd/yy"; break;
-        case 'F': out += "yyyy-MM-dd"; break;
-        case 'T': out += "HH:mm:ss"; break;
-        case 'R': out += "HH:mm"; break;
-        case 'r': out += "hh:mm:ss tt"; break;
-        default: break;
+        case 'Y':
+            out += "yyyy";
+            break;
+        case 'y':
+            out += "yy";
+            break;
+        case 'm':
+            out += "MM";
+            break;
+        case 'd':
+            out += "dd";
+            break;
+        case 'e':
+            out += "d";
+            break;
+        case 'H':
+            out += "HH";
+            break;
+        case 'k':
+            out += "H";
+            break;
+        case 'I':
+            out += "hh";
+            break;
+        case 'l':
+            out += "h";
+            break;
+        case 'M':
+            out += "mm";
+            break;
+        case 'S':
+            out += "ss";
+            break;
+        case 'p':
+            out += "tt";
+            break;
+        case 'D':
+            out += "MM/dd/yy";
+            break;
+        case 'F':
+            out += "yyyy-MM-dd";
+            break;
+        case 'T':
+            out += "HH:mm:ss";
+            break;
+        case 'R':
+            out += "HH:mm";
+            break;
+        case 'r':
+            out += "hh:mm:ss tt";
+            break;
+        default:
+            break;
         }
     }
     return out;
@@ -85,7 +120,9 @@ void SetDateTimeFormat() {
     g_format = TFormatSettings{};
 }
 
-const TFormatSettings& FormatSettings() { return g_format; }
+const TFormatSettings& FormatSettings() {
+    return g_format;
+}
 
 std::string FormatDateTime(const std::string& pic, const std::tm& t) {
     std::string out;
@@ -101,14 +138,30 @@ std::string FormatDateTime(const std::string& pic, const std::tm& t) {
             else
                 Num(out, (t.tm_year + 1900) % 100, n >= 2 ? 2 : 1);
             break;
-        case 'M': Num(out, t.tm_mon + 1, n >= 2 ? 2 : 1); break;
-        case 'd': Num(out, t.tm_mday, n >= 2 ? 2 : 1); break;
-        case 'H': Num(out, t.tm_hour, n >= 2 ? 2 : 1); break;
-        case 'h': Num(out, t.tm_hour % 12 == 0 ? 12 : t.tm_hour % 12, n >= 2 ? 2 : 1); break;
-        case 'm': Num(out, t.tm_min, n >= 2 ? 2 : 1); break;
-        case 's': Num(out, t.tm_sec, n >= 2 ? 2 : 1); break;
-        case 't': out += t.tm_hour < 12 ? "AM" : "PM"; break;
-        default: out.append(n, c); break;
+        case 'M':
+            Num(out, t.tm_mon + 1, n >= 2 ? 2 : 1);
+            break;
+        case 'd':
+            Num(out, t.tm_mday, n >= 2 ? 2 : 1);
+            break;
+        case 'H':
+            Num(out, t.tm_hour, n >= 2 ? 2 : 1);
+            break;
+        case 'h':
+            Num(out, t.tm_hour % 12 == 0 ? 12 : t.tm_hour % 12, n >= 2 ? 2 : 1);
+            break;
+        case 'm':
+            Num(out, t.tm_min, n >= 2 ? 2 : 1);
+            break;
+        case 's':
+            Num(out, t.tm_sec, n >= 2 ? 2 : 1);
+            break;
+        case 't':
+            out += t.tm_hour < 12 ? "AM" : "PM";
+            break;
+        default:
+            out.append(n, c);
+            break;
         }
         i += n;
     }
@@ -125,7 +178,9 @@ std::string TimeToStr(const std::tm& t) {
     return FormatDateTime(g_format.LongTimeFormat, t);
 }
 
-std::string DateTimeToStr(const std::tm& t) { return DateToStr(t) + " " + TimeToStr(t); }
+std::string DateTimeToStr(const std::tm& t) {
+    return DateToStr(t) + " " + TimeToStr(t);
+}
 
 std::tm LocalNow() {
     std::time_t now = std::time(nullptr);
@@ -202,6 +257,8 @@ std::string GetFileVersion(const std::string& file, bool withBuild) {
     return v;
 }
 
-void KillSelf(int exitCode) { ::_exit(exitCode); }
+void KillSelf(int exitCode) {
+    ::_exit(exitCode);
+}
 
 } // namespace numsieve

@@ -31,8 +31,7 @@ fs::path TempBase() {
     struct statfs st {};
     if (statfs("/tmp", &st) == 0 && static_cast<long>(st.f_type) == kTmpfsMagic) {
         unsigned long long avail = static_cast<unsigned long long>(st.f_bavail) * st.f_bsize;
-        if (avail < 4ull * 1024 * 1024 * 1024 && ::access("/var/tmp", W_OK) == 0)
-            return "/var/tmp";
+        if (avail < 4ull * 1024 * 1024 * 1024 && ::access("/var/tmp", W_OK) == 0) return "/var/tmp";
     }
     return "/tmp";
 }
@@ -118,7 +117,9 @@ TZvTempFileList& TZvTempFileList::Instance() {
     return list;
 }
 
-TZvTempFileList::~TZvTempFileList() { DeleteAll(); }
+TZvTempFileList::~TZvTempFileList() {
+    DeleteAll();
+}
 
 void TZvTempFileList::Add(const std::string& name) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -146,12 +147,13 @@ void TZvTempFileList::DeleteAll() {
         if (e.owner == self) ::unlink(e.name.c_str());
 }
 
-std::string GetWindowsTempDir() { return Dir().Get(); }
+std::string GetWindowsTempDir() {
+    return Dir().Get();
+}
 
 int CreateNewFile(const std::string& name) {
     int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        throw EFileError("cannot create \"" + name + "\": " + std::strerror(errno));
+    if (fd < 0) throw EFileError("cannot create \"" + name + "\": " + std::strerror(errno));
     return fd;
 }
 

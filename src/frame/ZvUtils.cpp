@@ -77,7 +77,9 @@ std::string AppDataPathOf(const std::string& programName) {
     return CommonAppDataFolder() + "zv/" + programName + "/";
 }
 
-const std::string& AppDataPath() { return App().AppDataPath; }
+const std::string& AppDataPath() {
+    return App().AppDataPath;
+}
 
 std::string LockFolder() {
     const std::string& p = App().AppDataPath;
@@ -100,9 +102,13 @@ void InitAppPath(const std::string& programName) {
     readUserID();
 }
 
-const std::string& AppProgramName() { return g_programName; }
+const std::string& AppProgramName() {
+    return g_programName;
+}
 
-std::string GetAppPathFile(const std::string& name) { return AppDataPath() + name; }
+std::string GetAppPathFile(const std::string& name) {
+    return AppDataPath() + name;
+}
 
 std::string GetAppPathTempFile(const std::string& name) {
     std::string file = AppDataPath() + "~" + GenId() + "_" + name;
@@ -110,7 +116,9 @@ std::string GetAppPathTempFile(const std::string& name) {
     return file;
 }
 
-TDBIniFile* UserIni() { return g_userIni.get(); }
+TDBIniFile* UserIni() {
+    return g_userIni.get();
+}
 
 void readUserID() {
     TDBIniFile* ini = UserIni();
@@ -124,10 +132,12 @@ void readUserID() {
     g_userId = id;
 }
 
-const std::string& UserID() { return g_userId; }
+const std::string& UserID() {
+    return g_userId;
+}
 
-void RegisterLog(const std::string& name, const std::string& fileName,
-                 const std::string& separator, int levels, int reserved, int maxKb) {
+void RegisterLog(const std::string& name, const std::string& fileName, const std::string& separator,
+                 int levels, int reserved, int maxKb) {
     std::string noSlash;
     for (char c : fileName)
         if (c != '/' && c != '\\') noSlash += c;
@@ -160,12 +170,18 @@ const TLogEntry* FindLog(const std::string& name) {
 
 int GetPrintLotID(int gameId) {
     switch (gameId) {
-    case 11: return 130011;
-    case 19: return 130019;
-    case 33: return 110033;
-    case 51: return 220051;
-    case 52: return 210053;
-    default: return 0;
+    case 11:
+        return 130011;
+    case 19:
+        return 130019;
+    case 33:
+        return 110033;
+    case 51:
+        return 220051;
+    case 52:
+        return 210053;
+    default:
+        return 0;
     }
 }
 
@@ -189,9 +205,8 @@ int PrintFileToMachine(int gameNumber, const std::string& fileName) {
     return 0;
 }
 
-std::string BuildFaqUrl(const std::string& host, const std::string& clientId,
-                        const std::string& m, const std::string& program,
-                        const std::string& time) {
+std::string BuildFaqUrl(const std::string& host, const std::string& clientId, const std::string& m,
+                        const std::string& program, const std::string& time) {
     nlohmann::ordered_json j;
     j["u"] = clientId;
     j["m"] = m;

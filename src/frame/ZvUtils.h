@@ -50,8 +50,8 @@ struct TLogEntry {
     int MaxKb = 0;
 };
 // A name that is already registered only gets the new file name.
-void RegisterLog(const std::string& name, const std::string& fileName,
-                 const std::string& separator, int levels, int reserved, int maxKb);
+void RegisterLog(const std::string& name, const std::string& fileName, const std::string& separator,
+                 int levels, int reserved, int maxKb);
 const TLogEntry* FindLog(const std::string& name);
 
 // The game number the ticket-output program expects: 11 -> 130011, 19 -> 130019,
@@ -68,9 +68,8 @@ int PrintFileToMachine(int gameNumber, const std::string& fileName);
 inline constexpr const char* kMobileWebHostIdent = "MobileWebHost";
 // The FAQ address: host + "/faq/api/v1/me/q?uid=" + the percent-encoded Base64 of the JSON
 // {"u":clientId,"m":m,"s":program,"t":time} (non-ASCII as \u escapes).
-std::string BuildFaqUrl(const std::string& host, const std::string& clientId,
-                        const std::string& m, const std::string& program,
-                        const std::string& time);
+std::string BuildFaqUrl(const std::string& host, const std::string& clientId, const std::string& m,
+                        const std::string& program, const std::string& time);
 // Opens the FAQ address through the URL hook; returns it ("" when no host is set).
 std::string OpenFaqUrl();
 // How the frame opens an address in the browser (the GUI installs it).

@@ -1,5 +1,5 @@
-#include "core/Errors.h"
 #include "core/ExtIniFile.h"
+#include "core/Errors.h"
 #include "core/TextCodec.h"
 #include "support/TempDir.h"
 
@@ -36,8 +36,7 @@ TEST(ExtIniFile, ReadRules) {
     };
     const Case cases[] = {
         {"plain value", "SYSTEM", "DefaultChipDir", "/home/u/bets"},
-        {"section without case, first of two counts", "system", "DefaultChipDir",
-         "/home/u/bets"},
+        {"section without case, first of two counts", "system", "DefaultChipDir", "/home/u/bets"},
         {"key only in the second equal section is not seen", "SYSTEM", "OnlyInSecond", "dflt"},
         {"value untrimmed", "SYSTEM", "ShowChipInfo", " 1 "},
         {"empty value", "SYSTEM", "Empty", ""},
@@ -68,9 +67,9 @@ TEST(ExtIniFile, ReadRules) {
 
     std::vector<std::string> idents{"kept"};
     ini.ReadIdents("SYSTEM", idents);
-    EXPECT_EQ(idents, (std::vector<std::string>{"kept", "DefaultChipDir", "ShowChipInfo",
-                                                "ShowFltInfo", "Empty", "Number", "Bad", "key",
-                                                "Eq", " Spaced", ""}));
+    EXPECT_EQ(idents,
+              (std::vector<std::string>{"kept", "DefaultChipDir", "ShowChipInfo", "ShowFltInfo",
+                                        "Empty", "Number", "Bad", "key", "Eq", " Spaced", ""}));
 }
 
 TEST(ExtIniFile, WriteRules) {
@@ -188,9 +187,9 @@ TEST(ExtIniFile, UnsafeTextsAreRefusedAndChangeNothing) {
         const char* value;
     };
     const Case cases[] = {
-        {"section with ]", "A]B", "K", "v"},   {"section with LF", "A\nB", "K", "v"},
-        {"ident with =", "SYSTEM", "K=1", "v"}, {"ident with CR", "SYSTEM", "K\r", "v"},
-        {"ident starting [", "SYSTEM", "[K", "v"}, {"value with LF", "SYSTEM", "K", "a\nb"},
+        {"section with ]", "A]B", "K", "v"},           {"section with LF", "A\nB", "K", "v"},
+        {"ident with =", "SYSTEM", "K=1", "v"},        {"ident with CR", "SYSTEM", "K\r", "v"},
+        {"ident starting [", "SYSTEM", "[K", "v"},     {"value with LF", "SYSTEM", "K", "a\nb"},
         {"value with CR", "SYSTEM", "Number", "a\rb"}, {"not in GBK", "SYSTEM", "K", "😀"},
     };
     for (const Case& c : cases) {

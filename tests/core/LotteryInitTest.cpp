@@ -1,5 +1,5 @@
-#include "core/AppState.h"
 #include "core/LotteryInit.h"
+#include "core/AppState.h"
 #include "core/ProgramFolder.h"
 #include "frame/ZvTempFile.h"
 #include "support/TempDir.h"
@@ -44,8 +44,8 @@ TEST(LotteryInit, StartUpNamesAndDefaults) {
     EXPECT_EQ(a.CurUserInfo.LoginResult, -1);
     EXPECT_EQ(a.UserFileDir, "user/");
 
-    for (const std::string* f : {&a.LastProjFile, &a.LastBatFile, &a.LastBBFile,
-                                 &a.FltCheckFile, &a.MTSetFile, &a.CompSetFile, &a.HelpFile}) {
+    for (const std::string* f : {&a.LastProjFile, &a.LastBatFile, &a.LastBBFile, &a.FltCheckFile,
+                                 &a.MTSetFile, &a.CompSetFile, &a.HelpFile}) {
         EXPECT_TRUE(std::filesystem::path(*f).is_absolute()) << *f;
         EXPECT_EQ(f->rfind(folder, 0), 0u) << *f;
     }

@@ -1,7 +1,7 @@
+#include "frame/DbIni.h"
 #include "core/Errors.h"
 #include "core/ProgramFolder.h"
 #include "core/SqliteDb.h"
-#include "frame/DbIni.h"
 #include "frame/IniUtils.h"
 #include "frame/ZvDb.h"
 #include "frame/ZvZlib.h"
@@ -232,8 +232,11 @@ TEST(DbIni, CompressedTextsAndPictures) {
 }
 
 TEST(DbIni, Base64Rules) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {std::string("\xFF\xFE\x00", 3), "//4A"}};
+    const std::pair<std::string, std::string> cases[] = {{"", ""},
+                                                         {"f", "Zg=="},
+                                                         {"fo", "Zm8="},
+                                                         {"foo", "Zm9v"},
+                                                         {std::string("\xFF\xFE\x00", 3), "//4A"}};
     for (const auto& [plain, b64] : cases) {
         EXPECT_EQ(Base64Encode(plain), b64);
         EXPECT_EQ(Base64ToStream(b64), plain);

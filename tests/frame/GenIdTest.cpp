@@ -11,7 +11,9 @@
 namespace numsieve {
 namespace {
 
-std::uint32_t Hex(const std::string& s) { return static_cast<std::uint32_t>(std::stoul(s, nullptr, 16)); }
+std::uint32_t Hex(const std::string& s) {
+    return static_cast<std::uint32_t>(std::stoul(s, nullptr, 16));
+}
 
 TEST(GenId, GroupByGroup) {
     std::time_t before = std::time(nullptr);
@@ -77,7 +79,8 @@ TEST(Progress, CancelFlagAndFactory) {
     EXPECT_FALSE(ProgressCanceled());
 
     EXPECT_TRUE(std::dynamic_pointer_cast<TNullProgress>(NewfrmProgress()));
-    SetProgressFactory([]() -> IProgressPtr { return std::make_shared<test::TCancelAtProgress>(); });
+    SetProgressFactory(
+        []() -> IProgressPtr { return std::make_shared<test::TCancelAtProgress>(); });
     EXPECT_TRUE(std::dynamic_pointer_cast<test::TCancelAtProgress>(NewfrmProgress()));
     SetProgressFactory(nullptr);
 }

@@ -1,5 +1,5 @@
-#include "core/Errors.h"
 #include "frame/ZvTempFile.h"
+#include "core/Errors.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -14,7 +14,9 @@ namespace fs = std::filesystem;
 namespace numsieve {
 namespace {
 
-void Touch(const std::string& f) { ::close(CreateNewFile(f)); }
+void Touch(const std::string& f) {
+    ::close(CreateNewFile(f));
+}
 
 // Reads one line the child writes to the pipe.
 std::string ReadLine(int fd) {

@@ -1,3 +1,4 @@
+#include "frame/ZvUtils.h"
 #include "core/AppState.h"
 #include "core/ExtIniFile.h"
 #include "core/ProgramFolder.h"
@@ -7,7 +8,6 @@
 #include "frame/ZvPrtId.h"
 #include "frame/ZvSysUtils.h"
 #include "frame/ZvTempFile.h"
-#include "frame/ZvUtils.h"
 #include "frame/ZvZlib.h"
 #include "support/TempDir.h"
 
@@ -50,8 +50,8 @@ protected:
     // An executable script that writes its folder and arguments to out.
     std::string Script(const std::string& name, const std::string& out) {
         std::string file = program.File(name);
-        WriteAll(file, "#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"[$a]\"; done; } > '" + out +
-                           "'\n");
+        WriteAll(file,
+                 "#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"[$a]\"; done; } > '" + out + "'\n");
         ::chmod(file.c_str(), 0755);
         return file;
     }
@@ -135,7 +135,7 @@ TEST_F(ZvUtils, StoresWithUserPicture) {
 
 TEST_F(ZvUtils, TicketHandOver) {
     const std::pair<int, int> ids[] = {{11, 130011}, {19, 130019}, {33, 110033}, {51, 220051},
-                                       {52, 210053}, {23529, 0},    {0, 0}};
+                                       {52, 210053}, {23529, 0},   {0, 0}};
     for (auto [game, expected] : ids) EXPECT_EQ(GetPrintLotID(game), expected) << game;
 
     EXPECT_EQ(PrintFileToMachine(130011, "/a b.txt"), -1) << "no program set";
@@ -209,9 +209,9 @@ TEST_F(ZvUtils, DateAndTimeFormats) {
     EXPECT_EQ(DateTimeToStr(t), "2024-03-05 9:07:03");
     EXPECT_EQ(FormatDateTime("d/M/yy hh:mm tt", t), "5/3/24 09:07 AM");
 
-    const std::pair<const char*, bool> dates[] = {
-        {"2024-02-29", true}, {"2023-02-29", false}, {"2024-13-01", false},
-        {"2024/03/05", false}, {"2024-03-05x", false}, {"", false}};
+    const std::pair<const char*, bool> dates[] = {{"2024-02-29", true},   {"2023-02-29", false},
+                                                  {"2024-13-01", false},  {"2024/03/05", false},
+                                                  {"2024-03-05x", false}, {"", false}};
     for (auto [text, ok] : dates) {
         std::tm d{};
         EXPECT_EQ(StrToDate(text, d), ok) << text;
