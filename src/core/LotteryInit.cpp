@@ -54,7 +54,8 @@ void TLotteryInit::SysFileInit() {
     a.LastProjFile = TShareFunc::GetAbsolutePath("LastProj.tmp");
     a.LastBatFile = TShareFunc::GetAbsolutePath("LastBat.tmp");
     a.LastBBFile = TShareFunc::GetAbsolutePath("LastBB.tmp");
-    a.FltCheckFile = TShareFunc::GetAbsolutePath("~FltCheck.htm");
+    // The check report is a "~" work file like the others: it lives in the private folder.
+    a.FltCheckFile = GetTempFile("~FltCheck.htm");
     a.MTSetFile = TShareFunc::GetAbsolutePath("data/QRMTSet.mtm");
     a.CompSetFile = TShareFunc::GetAbsolutePath("data/QRCompSet.mtm");
     a.SysIniFile = std::make_unique<TExtIniFile>(TShareFunc::GetAbsolutePath("numsieve.ini"));

@@ -44,19 +44,20 @@ TEST(LotteryInit, StartUpNamesAndDefaults) {
     EXPECT_EQ(a.CurUserInfo.LoginResult, -1);
     EXPECT_EQ(a.UserFileDir, "user/");
 
-    for (const std::string* f : {&a.LastProjFile, &a.LastBatFile, &a.LastBBFile, &a.FltCheckFile,
+    for (const std::string* f : {&a.LastProjFile, &a.LastBatFile, &a.LastBBFile,
                                  &a.MTSetFile, &a.CompSetFile, &a.HelpFile}) {
         EXPECT_TRUE(std::filesystem::path(*f).is_absolute()) << *f;
         EXPECT_EQ(f->rfind(folder, 0), 0u) << *f;
     }
 
     const std::string tempDir = GetWindowsTempDir();
-    EXPECT_EQ(a.FltCheckFile, folder + "~FltCheck.htm");
     ASSERT_TRUE(a.SysIniFile);
     EXPECT_EQ(a.SysIniFile->FileName(), folder + "numsieve.ini");
-    const std::string first[] = {a.CurTZFile, a.FltTZFile, a.TempTZFile, a.TempTZ2File};
-    const char* suffixes[] = {"~CurTZ.tmp", "~FltTZ.tmp", "~TempTZ.tmp", "~TempTZ2.tmp"};
-    for (int i = 0; i < 4; ++i) {
+    const std::string first[] = {a.CurTZFile, a.FltTZFile, a.TempTZFile, a.TempTZ2File,
+                                 a.FltCheckFile};
+    const char* suffixes[] = {"~CurTZ.tmp", "~FltTZ.tmp", "~TempTZ.tmp", "~TempTZ2.tmp",
+                              "~FltCheck.htm"};
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(first[i].rfind(tempDir, 0), 0u) << first[i];
         std::string name = std::filesystem::path(first[i]).filename().string();
         EXPECT_EQ(name.size(), 1 + 24 + 1 + std::string(suffixes[i]).size()) << name;
