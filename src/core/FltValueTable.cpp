@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace numsieve {
 
@@ -288,6 +289,30 @@ void TFltValueTable::Build() {
             }
             cross_[fs * kCrossStride + bs] = static_cast<std::int8_t>(x);
         }
+}
+
+TFltValueGroup::TFltValueGroup(std::vector<const TFltValueTable*> tables)
+    : tables_(std::move(tables)), count_(static_cast<int>(tables_.size())) {
+    for (int k = 0; k < count_; ++k)
+        if (tables_[k]->rule_ != TFltValueTable::Rule::Front) {
+            joinedPos_.push_back(k);
+            joinedTables_.push_back(tables_[k]);
+        }
+    joinedCount_ = static_cast<int>(joinedPos_.size());
+    rows_.resize(std::size_t(TFltValueTable::kFrontSets) * count_);
+    joined_.resize(std::size_t(TFltValueTable::kFrontSets) * joinedCount_);
+    for (int k = 0; k < count_; ++k) {
+        const auto& src = tables_[k]->front_;
+        if (src.empty()) continue; // computed from the word
+        for (std::uint32_t f = 0; f < TFltValueTable::kFrontSets; ++f)
+            rows_[std::size_t(f) * count_ + k] = src[f].v;
+    }
+    for (int k = 0; k < joinedCount_; ++k) {
+        const auto& src = joinedTables_[k]->front_;
+        if (src.empty()) continue;
+        for (std::uint32_t f = 0; f < TFltValueTable::kFrontSets; ++f)
+            joined_[std::size_t(f) * joinedCount_ + k] = src[f];
+    }
 }
 
 const TFltValueTable& TFltValueTables::Get(int id, TFltForm form, bool includeBack) {
