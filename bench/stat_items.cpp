@@ -18,9 +18,9 @@ struct TItem {
     bool backOffered;
 };
 // The common filter's rows in order; four of them have no back-zone box.
-constexpr TItem kItems[16] = {{1, true},  {4, true},   {21, true}, {27, true},
-                              {66, true}, {65, true},  {53, true}, {54, true},
-                              {67, true}, {61, false}, {64, true}, {51, false},
+constexpr TItem kItems[16] = {{1, true},  {4, true},   {21, true},  {27, true},
+                              {66, true}, {65, true},  {53, true},  {54, true},
+                              {67, true}, {61, false}, {64, true},  {51, false},
                               {3, true},  {68, true},  {52, false}, {62, false}};
 
 std::vector<std::uint64_t> Space() {
@@ -68,7 +68,8 @@ int main() {
             for (std::uint64_t w : space) {
                 TAChipFunc::WordToNumbers(w, d);
                 for (int i = 0; i < 16; ++i)
-                    sum += static_cast<unsigned>(TLotFunc::GetCommFltItemVal(kItems[i].id, d, back[i]));
+                    sum += static_cast<unsigned>(
+                        TLotFunc::GetCommFltItemVal(kItems[i].id, d, back[i]));
             }
             directSum = sum;
         });
@@ -116,7 +117,8 @@ int main() {
         bench::Report(std::string("common16_") + tag + "_tables_build", build * 1e3, "ms");
         bench::Report(std::string("common16_") + tag + "_direct_all_bets", direct, "s");
         bench::Report(std::string("common16_") + tag + "_tables_all_bets", grouped, "s");
-        bench::Report(std::string("common16_") + tag + "_tables_per_bet", grouped * 1e9 / bets, "ns");
+        bench::Report(std::string("common16_") + tag + "_tables_per_bet", grouped * 1e9 / bets,
+                      "ns");
         // The same through one call per item table (no row view).
         bench::Report(std::string("common16_") + tag + "_item_tables_all_bets", table, "s");
     }

@@ -1,7 +1,7 @@
 // The fast value tables against the direct value functions and against a plain reference
 // written here from the item definitions, over the whole space of single bets.
-#include "core/AChipFunc.h"
 #include "core/FltValueTable.h"
+#include "core/AChipFunc.h"
 #include "core/LotFunc.h"
 
 #include <gtest/gtest.h>
@@ -42,15 +42,19 @@ int Reference(int id, TFltForm form, bool back, const int* d) {
     const int runLen = sup ? n : 5; // the run items read the front only in the first-n form
     auto gap = [&](bool largest) {
         int m = largest ? -1 : 99;
-        for (int i = 1; i < 5; ++i) m = largest ? std::max(m, d[i] - d[i - 1]) : std::min(m, d[i] - d[i - 1]);
+        for (int i = 1; i < 5; ++i)
+            m = largest ? std::max(m, d[i] - d[i - 1]) : std::min(m, d[i] - d[i - 1]);
         return m;
     };
     const int maxCode = back ? std::max(d[4], d[6]) : d[4];
     const int minCode = back ? std::min(d[0], d[5]) : d[0];
     switch (id) {
-    case 1: return count([](int c) { return c % 2 == 1; });
-    case 3: return count(Prime);
-    case 4: return count([](int c) { return c >= 18; });
+    case 1:
+        return count([](int c) { return c % 2 == 1; });
+    case 3:
+        return count(Prime);
+    case 4:
+        return count([](int c) { return c >= 18; });
     case 21: {
         int s = 0;
         for (int i = 0; i < n; ++i) s += d[i];
@@ -72,10 +76,14 @@ int Reference(int id, TFltForm form, bool back, const int* d) {
             if (d[i] == d[i - 1] + 1 && (i == 1 || d[i - 1] != d[i - 2] + 1)) ++k;
         return k;
     }
-    case 53: return pairs([](int c) { return c % 2 == 1; });
-    case 54: return pairs([](int c) { return c % 2 == 0; });
-    case 61: return sup ? 0 : gap(true);
-    case 62: return sup ? 0 : gap(false);
+    case 53:
+        return pairs([](int c) { return c % 2 == 1; });
+    case 54:
+        return pairs([](int c) { return c % 2 == 0; });
+    case 61:
+        return sup ? 0 : gap(true);
+    case 62:
+        return sup ? 0 : gap(false);
     case 64: {
         bool seen[35] = {};
         int k = 0;
@@ -86,9 +94,12 @@ int Reference(int id, TFltForm form, bool back, const int* d) {
             }
         return k - (n - 1);
     }
-    case 65: return sup ? 0 : maxCode;
-    case 66: return sup ? 0 : minCode;
-    case 67: return sup ? 0 : maxCode - minCode;
+    case 65:
+        return sup ? 0 : maxCode;
+    case 66:
+        return sup ? 0 : minCode;
+    case 67:
+        return sup ? 0 : maxCode - minCode;
     case 68: {
         bool seen[10] = {};
         int k = 0;
@@ -111,8 +122,8 @@ void References(const int* d, int out[4][16]) {
         for (int k = 0; k < 16; ++k) {
             const int id = kCommonItems[k];
             out[b][k] = plain[b][k];
-            const bool differs = id == 61 || id == 62 || (id >= 65 && id <= 67) ||
-                                 (b && (id == 51 || id == 52));
+            const bool differs =
+                id == 61 || id == 62 || (id >= 65 && id <= 67) || (b && (id == 51 || id == 52));
             out[2 + b][k] = differs ? Reference(id, TFltForm::Sup, b, d) : plain[b][k];
         }
 }
@@ -198,8 +209,7 @@ TEST(FltValueTable, CommonItemsOverTheWholeSpace) {
                                       std::to_string(c.id) + " form " +
                                       std::to_string(int(c.form)) + " back " +
                                       std::to_string(c.back) + ": reference " +
-                                      std::to_string(ref) + ", " + what + " " +
-                                      std::to_string(got);
+                                      std::to_string(ref) + ", " + what + " " + std::to_string(got);
             };
             for (std::uint32_t fi = w * stride; fi < fronts.size(); fi += workers * stride) {
                 const bool withDirect = fi % 7 == 0;

@@ -1,5 +1,5 @@
-#include "core/AChipFunc.h"
 #include "core/LotFunc.h"
+#include "core/AChipFunc.h"
 #include "core/LotFuncBase.h"
 
 #include <gtest/gtest.h>
@@ -135,11 +135,11 @@ TEST(LotFunc, NumberCountAndTypes) {
     const struct {
         int value, type;
         bool expected;
-    } types[] = {{17, 3, true}, {18, 2, true}, {7, 4, true}, {6, 5, true}, {31, 6, true},
-                 {4, 6, false}, {5, 7, false}, {19, 8, true}, {17, 9, true}, {18, 10, true},
+    } types[] = {{17, 3, true},  {18, 2, true}, {7, 4, true},  {6, 5, true},  {31, 6, true},
+                 {4, 6, false},  {5, 7, false}, {19, 8, true}, {17, 9, true}, {18, 10, true},
                  {16, 11, true}, {3, 12, true}, {5, 13, true}, {8, 14, true}, {3, 15, true},
-                 {2, 16, true}, {9, 17, true}, {7, 18, true}, {8, 19, true}, {5, 20, true},
-                 {4, 21, true}, {0, 22, false}};
+                 {2, 16, true},  {9, 17, true}, {7, 18, true}, {8, 19, true}, {5, 20, true},
+                 {4, 21, true},  {0, 22, false}};
     for (const auto& t : types)
         EXPECT_EQ(TLotFunc::IsThisType(t.value, t.type), t.expected) << t.value << "/" << t.type;
     EXPECT_EQ(TLotFunc::GetCommEigen(Bet("01 02 03 04 05 + 11 12"), false), "304");
@@ -163,10 +163,20 @@ TEST(LotFunc, NameTable) {
     for (const char* twice : {"尾数类型", "余数比例", "位势号码", "尾数个数"})
         EXPECT_EQ(names.count(twice), 2u) << twice;
     const std::pair<const char*, int> lookups[] = {
-        {"奇号个数", 1},       {"小号和值", 25},       {"奇偶断点", 103},     {"号码偏度", 82},
-        {"常用过滤", 501},     {"江恩螺旋过滤", 672},  {"江恩螺旋热线码选号", 672},
-        {"限位匹配", 815},     {"尾数类型", 814},      {"Zorvan幸运蓝球", 902},
-        {"第7位号码(后2)", 207}, {"大中小号", 1015},   {"未知项目", -1},      {"", -1},
+        {"奇号个数", 1},
+        {"小号和值", 25},
+        {"奇偶断点", 103},
+        {"号码偏度", 82},
+        {"常用过滤", 501},
+        {"江恩螺旋过滤", 672},
+        {"江恩螺旋热线码选号", 672},
+        {"限位匹配", 815},
+        {"尾数类型", 814},
+        {"Zorvan幸运蓝球", 902},
+        {"第7位号码(后2)", 207},
+        {"大中小号", 1015},
+        {"未知项目", -1},
+        {"", -1},
         {"奇号个数 ", -1},
     };
     for (const auto& [name, id] : lookups) EXPECT_EQ(TLotFunc::GetFltIdByName(name), id) << name;
@@ -177,12 +187,12 @@ TEST(LotFunc, ValueBounds) {
         int id;
         bool flag;
         int min, max;
-    } cases[] = {{20, true, 0, 17},   {21, true, 21, 199}, {21, false, 0, 199}, {35, true, 21, 199},
-                 {27, true, 3, 60},   {27, false, 0, 60},  {28, true, 0, 64},   {29, false, 0, 219},
-                 {30, true, 0, 9},    {36, true, 0, 14},   {39, true, 0, 35},   {42, true, 0, 56},
-                 {61, true, 1, 29},   {62, false, 1, 29},  {64, true, 1, 35},   {64, false, 0, 35},
-                 {65, true, 1, 35},   {67, true, 0, 34},   {82, true, 0, 34},   {93, true, 0, 9},
-                 {104, true, 0, 6},   {646, true, 0, 180}, {1, true, 0, 7},     {501, false, 0, 7}};
+    } cases[] = {{20, true, 0, 17}, {21, true, 21, 199}, {21, false, 0, 199}, {35, true, 21, 199},
+                 {27, true, 3, 60}, {27, false, 0, 60},  {28, true, 0, 64},   {29, false, 0, 219},
+                 {30, true, 0, 9},  {36, true, 0, 14},   {39, true, 0, 35},   {42, true, 0, 56},
+                 {61, true, 1, 29}, {62, false, 1, 29},  {64, true, 1, 35},   {64, false, 0, 35},
+                 {65, true, 1, 35}, {67, true, 0, 34},   {82, true, 0, 34},   {93, true, 0, 9},
+                 {104, true, 0, 6}, {646, true, 0, 180}, {1, true, 0, 7},     {501, false, 0, 7}};
     for (const auto& c : cases) {
         int min = -5, max = -5;
         EXPECT_TRUE(TLotFunc::GetFltValBound(c.id, c.flag, min, max)) << c.id;
@@ -207,13 +217,13 @@ TEST(LotFunc, OverlayIds) {
         {{0, 5, 90, 5}, 0, 10000, "1~3"},
         {{0, 5, 90, 5}, 1, 10000, "1,2,3"},
         {{0, 5, 0, 5, 0}, 1, 10000, "1,3"},
-        {{0, 5, 0, 5, 0}, 1, 5000, "3"},  // low side first, then the high side is kept
+        {{0, 5, 0, 5, 0}, 1, 5000, "3"}, // low side first, then the high side is kept
         {{10, 0, 0, 0, 10}, 0, 5000, "1~4"},
-        {{3, 1, 1, 3}, 2, 8000, "0~3"},   // neither side can go
-        {{0, 0, 7, 0}, 0, 0, ""},         // everything trimmed
+        {{3, 1, 1, 3}, 2, 8000, "0~3"}, // neither side can go
+        {{0, 0, 7, 0}, 0, 0, ""},       // everything trimmed
         {{}, 0, 9000, ""},
         {{0, 0, 0}, 0, 9000, ""},
-        {{-4, 6, 4}, 0, 6000, "1~1"},     // negative counts are not observations
+        {{-4, 6, 4}, 0, 6000, "1~1"}, // negative counts are not observations
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TLotFuncBase::GetOverlayIDs(c.counts, c.mode, c.coverage), c.expected);
