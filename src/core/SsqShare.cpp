@@ -45,8 +45,8 @@ int TSsqShare::LoadFromFormatTxtFile(const std::string& file, std::vector<std::s
         std::string_view rest = std::string_view(l).substr(colon + 1);
         for (std::size_t from = 0; from <= rest.size();) {
             std::size_t dbl = rest.find("  ", from);
-            std::string_view piece =
-                rest.substr(from, dbl == std::string_view::npos ? std::string_view::npos : dbl - from);
+            std::string_view piece = rest.substr(
+                from, dbl == std::string_view::npos ? std::string_view::npos : dbl - from);
             // With several numbered bets per row the later pieces still carry their "N:".
             std::size_t c = piece.find(':');
             if (c != std::string_view::npos) piece = piece.substr(c + 1);

@@ -33,13 +33,13 @@ std::vector<std::string> Lines(const std::string& file) {
 }
 
 std::size_t FilesIn(const std::filesystem::path& dir) {
-    return static_cast<std::size_t>(
-        std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()));
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir),
+                                                  std::filesystem::directory_iterator()));
 }
 
-const std::vector<std::string> kMixed = {
-    "01 02 03 04 05 06 + 01 02 03", "01 02 03 04 05 06 07 + 01 02", "01 02 03 04 05 + 01 02",
-    "06 07 08 09 10 + 03 04", "11 12 13 14 15 + 05 06"};
+const std::vector<std::string> kMixed = {"01 02 03 04 05 06 + 01 02 03",
+                                         "01 02 03 04 05 06 07 + 01 02", "01 02 03 04 05 + 01 02",
+                                         "06 07 08 09 10 + 03 04", "11 12 13 14 15 + 05 06"};
 
 TEST(BetFiles, StoreCopyRoundTrip) {
     TTempDir dir;
@@ -115,8 +115,9 @@ TEST(BetFiles, TextFiles) {
 
     // LF-only files, blank lines skipped.
     EXPECT_EQ(t.LoadFromFile(Fixture("bets_lf.txt")), 3);
-    EXPECT_EQ(Texts(t), (std::vector<std::string>{"01 02 03 04 05 + 01 02", "06 07 08 09 10 + 03 04",
-                                                  "11 12 13 14 15 + 05 06"}));
+    EXPECT_EQ(Texts(t),
+              (std::vector<std::string>{"01 02 03 04 05 + 01 02", "06 07 08 09 10 + 03 04",
+                                        "11 12 13 14 15 + 05 06"}));
     // A line shorter than six characters ends the reading.
     EXPECT_EQ(t.LoadFromFile(Fixture("bets_stop.txt")), 2);
     EXPECT_EQ(t.LineCount(), 2);
@@ -136,7 +137,8 @@ TEST(BetFiles, TextFiles) {
 
 TEST(BetFiles, StandardReaderSortsLinesByLength) {
     TTempDir dir;
-    test::WriteAll(dir.File("l.txt"), "  01 02 03 04 05 + 01 02  \r\n0102030\r\n010203\r\n\r\n01020\r\nlost\r\n");
+    test::WriteAll(dir.File("l.txt"),
+                   "  01 02 03 04 05 + 01 02  \r\n0102030\r\n010203\r\n\r\n01020\r\nlost\r\n");
     TChipStream s(dir.File("r.tmp"));
     std::vector<std::string> longList, shortList;
     EXPECT_EQ(s.LoadStandardResultFile(dir.File("l.txt"), longList, 7, shortList), 3);
@@ -241,7 +243,8 @@ TEST(BetFiles, ReportGuardsAgainstZeroSettings) {
     s.SaveToTxtFileWithFormat(dir.File("rep.txt"), 0, 0, 0, 0, "", "", true);
     auto lines = Lines(dir.File("rep.txt"));
     EXPECT_NE(std::find(lines.begin(), lines.end(), "投注优化比: --"), lines.end());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), " 1: 01 02 03 04 05 06 + 01 02    "), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), " 1: 01 02 03 04 05 06 + 01 02    "),
+              lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), " 2: 01 02 03 04 05 + 01 02    "), lines.end());
     // A piece wider than the text keeps the whole text.
     s.SaveToTxtFileWithFormat(dir.File("rep2.txt"), 1, 1, 1, 99, "|", "", false);
@@ -269,7 +272,8 @@ TEST(BetFiles, MediaFiles) {
     TChipStream s(dir.File("r.tmp"));
     EXPECT_EQ(s.LoadFromFile(Fixture("media.slm")), 6 * 3 + 1);
     // Last line first; the tolerance line and the short bet are left out.
-    EXPECT_EQ(Texts(s), (std::vector<std::string>{"06 07 08 09 10 11 + 03 04 05", "01 02 03 04 05 + 01 02"}));
+    EXPECT_EQ(Texts(s),
+              (std::vector<std::string>{"06 07 08 09 10 11 + 03 04 05", "01 02 03 04 05 + 01 02"}));
     EXPECT_EQ(s.FsLineCount(), 1);
 
     TArrMediaChip media;
@@ -290,8 +294,8 @@ TEST(BetFiles, MediaFiles) {
 
     std::vector<std::string> list;
     ASSERT_TRUE(TSsqShare::GetChipFromFile(Fixture("media.slm"), list));
-    EXPECT_EQ(list, (std::vector<std::string>{"01 02 03 04 05 + 01 02", "06 07 08 09 10 11 + 03 04 05",
-                                              "01 02"}));
+    EXPECT_EQ(list, (std::vector<std::string>{"01 02 03 04 05 + 01 02",
+                                              "06 07 08 09 10 11 + 03 04 05", "01 02"}));
 }
 
 TEST(BetFiles, SsqShareResultFiles) {

@@ -1,5 +1,5 @@
-#include "core/AChipFunc.h"
 #include "core/ChipStream.h"
+#include "core/AChipFunc.h"
 #include "core/Combination.h"
 #include "core/Errors.h"
 #include "core/StrUtil.h"
@@ -36,7 +36,8 @@ void Fill(TChipStream& s, const std::vector<std::string>& texts) {
 std::string Header(std::int32_t chip, std::int32_t line, std::int32_t rec, std::int32_t fs) {
     std::string h(32, '\0');
     auto put = [&](int at, std::int32_t v) {
-        for (int i = 0; i < 4; ++i) h[at + i] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
+        for (int i = 0; i < 4; ++i)
+            h[at + i] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
     };
     put(0, chip);
     put(4, line);
@@ -143,16 +144,15 @@ TEST(ChipStream, DeleteRangesAndRefusals) {
     Fill(s, {"01 02 03 04 05 + 01 02", "01 02 03 04 05 06 + 01 02", "03 04 05 06 07 + 08 09"});
     EXPECT_EQ(s.FsLineCount(), 1);
     EXPECT_EQ(s.Delete(1, 1), 6);
-    EXPECT_EQ(Texts(s), (std::vector<std::string>{"01 02 03 04 05 + 01 02", "03 04 05 06 07 + 08 09"}));
+    EXPECT_EQ(Texts(s),
+              (std::vector<std::string>{"01 02 03 04 05 + 01 02", "03 04 05 06 07 + 08 09"}));
     EXPECT_EQ(std::filesystem::file_size(dir.File("r.tmp")), 32u + 14u);
     EXPECT_EQ(s.ChipCount(), 2);
     EXPECT_EQ(s.FsLineCount(), 0);
 
     const std::string before = ReadAll(dir.File("r.tmp"));
     EXPECT_EQ(s.Delete(1, 0), 0); // first > last: nothing
-    const struct {
-        std::int64_t first, last;
-    } bad[] = {{-1, 0}, {0, 2}, {2, 2}, {-5, 7}};
+    const struct { std::int64_t first, last; } bad[] = {{-1, 0}, {0, 2}, {2, 2}, {-5, 7}};
     for (const auto& b : bad) {
         SCOPED_TRACE(std::to_string(b.first) + ".." + std::to_string(b.last));
         try {
@@ -171,9 +171,7 @@ TEST(ChipStream, DeleteRangesAndRefusals) {
 TEST(ChipStream, PagesOfAThousandRecords) {
     TTempDir dir;
     TChipStream s(dir.File("r.tmp"));
-    const struct {
-        int records, pages;
-    } cases[] = {{0, 0}, {1, 1}, {1000, 1}, {1001, 2}};
+    const struct { int records, pages; } cases[] = {{0, 0}, {1, 1}, {1000, 1}, {1001, 2}};
     for (const auto& c : cases) {
         TArrBinChipF chips(static_cast<std::size_t>(c.records));
         for (auto& ch : chips) TAChipFunc::ChipStr2Bin("01 02 03 04 05 + 01 02", ch);
@@ -254,15 +252,17 @@ TEST(ChipStream, SplitRunsOnlyWhenTheHeaderSaysSo) {
 }
 
 std::shared_ptr<test::TCancelAtProgress> g_cancelProgress;
-IProgressPtr CancelFactory() { return g_cancelProgress; }
+IProgressPtr CancelFactory() {
+    return g_cancelProgress;
+}
 
 TEST(ChipStream, CancelledSplitLeavesTheFileByteIdentical) {
     TTempDir dir;
     TChipStream s(dir.File("r.tmp"));
     TArrBinChipF chips(400);
     for (std::size_t i = 0; i < chips.size(); ++i)
-        TAChipFunc::ChipStr2Bin(i % 2 ? "01 02 03 04 05 06 07 + 01 02 03" : "01 02 03 04 05 + 01 02",
-                                chips[i]);
+        TAChipFunc::ChipStr2Bin(
+            i % 2 ? "01 02 03 04 05 06 07 + 01 02 03" : "01 02 03 04 05 + 01 02", chips[i]);
     s.SetAllChipBin(chips, -1);
     const std::string before = ReadAll(dir.File("r.tmp"));
     g_cancelProgress = std::make_shared<test::TCancelAtProgress>(200);
@@ -340,9 +340,11 @@ TEST(ChipStream, SortByBetCountIsStable) {
     };
     Fill(s, input);
     s.Sort(22);
-    EXPECT_EQ(Texts(s), (std::vector<std::string>{input[2], input[0], input[3], input[1], input[4]}));
+    EXPECT_EQ(Texts(s),
+              (std::vector<std::string>{input[2], input[0], input[3], input[1], input[4]}));
     s.Sort(21);
-    EXPECT_EQ(Texts(s), (std::vector<std::string>{input[1], input[4], input[0], input[3], input[2]}));
+    EXPECT_EQ(Texts(s),
+              (std::vector<std::string>{input[1], input[4], input[0], input[3], input[2]}));
 
     TArrBinChipF chips;
     s.GetAllChipBin(chips);
@@ -388,9 +390,9 @@ TEST(ChipStream, RandSortShufflesTheRecords) {
     random.values = {0, 0}; // i = 3 swaps with 0, i = 2 with 0
     s.SetRandom(&random);
     EXPECT_TRUE(s.RandSort());
-    EXPECT_EQ(Texts(s), (std::vector<std::string>{"06 07 08 09 10 + 01 02",
-                                                  "11 12 13 14 15 + 01 02 03",
-                                                  "01 02 03 04 05 + 01 02"}));
+    EXPECT_EQ(Texts(s),
+              (std::vector<std::string>{"06 07 08 09 10 + 01 02", "11 12 13 14 15 + 01 02 03",
+                                        "01 02 03 04 05 + 01 02"}));
     EXPECT_EQ(s.ChipCount(), 5);
     EXPECT_EQ(s.FsLineCount(), 1);
 }
@@ -413,7 +415,8 @@ TEST(ChipStream, TextsInAndOut) {
     EXPECT_EQ(longList, (std::vector<std::string>{"01 02 03 04 05 06 + 01 02"}));
 
     s.SetAllChipStr("11 12 13 14 15 + 01 02;16 17 18 19 20 + 05 06 07;", -1, ";");
-    EXPECT_EQ(Texts(s), (std::vector<std::string>{"11 12 13 14 15 + 01 02", "16 17 18 19 20 + 05 06 07"}));
+    EXPECT_EQ(Texts(s),
+              (std::vector<std::string>{"11 12 13 14 15 + 01 02", "16 17 18 19 20 + 05 06 07"}));
     EXPECT_EQ(s.ChipCount(), 4);
     s.SetAllChipStr("01 02 03 04 05 + 01 02\n06 07 08 09 10 + 01 02\r\n", 2, "\r\n");
     EXPECT_EQ(s.LineCount(), 2);
