@@ -138,7 +138,7 @@ TEST(BetFiles, TextFiles) {
 TEST(BetFiles, StandardReaderSortsLinesByLength) {
     TTempDir dir;
     test::WriteAll(dir.File("l.txt"),
-                   "  01 02 03 04 05 + 01 02  \r\n0102030\r\n010203\r\n\r\n01020\r\nlost\r\n");
+                   "  01 02 03 04 05 + 01 02  \r\n0102030\r010203\n\r\n01020\r\nlost\r\n");
     TChipStream s(dir.File("r.tmp"));
     std::vector<std::string> longList, shortList;
     EXPECT_EQ(s.LoadStandardResultFile(dir.File("l.txt"), longList, 7, shortList), 3);
@@ -147,24 +147,24 @@ TEST(BetFiles, StandardReaderSortsLinesByLength) {
     EXPECT_EQ(s.LoadStandardResultFile(dir.File("none.txt"), longList, 7, shortList), 0);
 }
 
-struct TReportApp {
-    TReportApp() {
+// A store, the program state the report header reads, and a fixed clock.
+struct Report : ::testing::Test {
+    TTempDir dir;
+    TChipStream s{dir.File("r.tmp")};
+    test::TFixedClock clock;
+    Report() {
         App().CurLotInfo.Name = "超级大乐透";
         App().CurIssue = "24001";
         App().CurChipFs = "01 02 03 04 05 06 07 + 01 02 03";
+        s.SetClock(&clock);
     }
-    ~TReportApp() {
+    ~Report() override {
         App().CurIssue.clear();
         App().CurChipFs.clear();
     }
 };
 
-TEST(BetFiles, ReportRoundTripThroughBothReaders) {
-    TTempDir dir;
-    TReportApp app;
-    TChipStream s(dir.File("r.tmp"));
-    test::TFixedClock clock;
-    s.SetClock(&clock);
+TEST_F(Report, RoundTripThroughBothReaders) {
     for (const auto& t : kMixed) s.Add(t);
     s.SaveToTxtFileWithFormat(dir.File("rep.txt"), 1, 1, 5, 50, "", "说明", true);
     auto lines = Lines(dir.File("rep.txt"));
@@ -185,12 +185,7 @@ TEST(BetFiles, ReportRoundTripThroughBothReaders) {
     EXPECT_EQ(t.LineCount(), 0);
 }
 
-TEST(BetFiles, ReportLayout) {
-    TTempDir dir;
-    TReportApp app;
-    TChipStream s(dir.File("r.tmp"));
-    test::TFixedClock clock;
-    s.SetClock(&clock);
+TEST_F(Report, Layout) {
     TArrBinChipF chips;
     auto code = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
     for (int i = 1; i <= 21; ++i) {
@@ -233,11 +228,8 @@ TEST(BetFiles, ReportLayout) {
     EXPECT_EQ(list[21], "01 02 03 04 05 + 01 02");
 }
 
-TEST(BetFiles, ReportGuardsAgainstZeroSettings) {
-    TTempDir dir;
-    TReportApp app;
+TEST_F(Report, GuardsAgainstZeroSettings) {
     App().CurChipFs = "01 02";
-    TChipStream s(dir.File("r.tmp"));
     s.Add("01 02 03 04 05 + 01 02");
     s.Add("01 02 03 04 05 06 + 01 02");
     s.SaveToTxtFileWithFormat(dir.File("rep.txt"), 0, 0, 0, 0, "", "", true);
