@@ -48,7 +48,8 @@ bool TOpenDialog::Execute() {
             g_ini->ReadString(kSection, key + ".InitialDir", initialDir_.toStdString()));
         if (!initialDir_.isEmpty() && !QFileInfo(initialDir_).isDir()) initialDir_.clear();
     }
-    if (!initialDir_.isEmpty()) setDirectory(initialDir_);
+    // A cleared folder opens where the process is, as a fresh dialog would.
+    setDirectory(initialDir_.isEmpty() ? QDir::currentPath() : initialDir_);
     if (filterIndex_ >= 1 && filterIndex_ <= filters_.size())
         selectNameFilter(filters_[filterIndex_ - 1]);
     files_.clear();
