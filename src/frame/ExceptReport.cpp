@@ -97,8 +97,12 @@ std::string FormatStack(const TRawStack& stack) {
     return out;
 }
 
-long CurrentThreadId() { return static_cast<long>(::syscall(SYS_gettid)); }
-long MainThreadId() { return static_cast<long>(::getpid()); }
+long CurrentThreadId() {
+    return static_cast<long>(::syscall(SYS_gettid));
+}
+long MainThreadId() {
+    return static_cast<long>(::getpid());
+}
 
 std::string Demangle(const char* name) {
     if (!name) return {};
@@ -229,10 +233,10 @@ std::string ProcessorLine(std::string_view cpuinfo) {
     std::string line = Format("Processor: %s, %s, %ld MHz", name.c_str(), vendor.c_str(), mhz);
     const std::string flags = FieldOf(cpuinfo, "flags", ':');
     static const std::pair<const char*, const char*> features[] = {
-        {"mmx", " MMX"},         {"mmxext", " MMXex"},  {"sse", " SSE"},     {"sse2", " SSE2"},
-        {"pni", " SSE3"},        {"ssse3", " SSSE3"},   {"sse4_1", " SSE41"}, {"sse4_2", " SSE42"},
-        {"sse4a", " SSE4A"},     {"xop", " SSE5"},      {"3dnow", " 3DNow!"}, {"3dnowext", " 3DNow!ex"},
-        {"lm", " 64 bits"},      {"nx", " DEP"}};
+        {"mmx", " MMX"},     {"mmxext", " MMXex"}, {"sse", " SSE"},      {"sse2", " SSE2"},
+        {"pni", " SSE3"},    {"ssse3", " SSSE3"},  {"sse4_1", " SSE41"}, {"sse4_2", " SSE42"},
+        {"sse4a", " SSE4A"}, {"xop", " SSE5"},     {"3dnow", " 3DNow!"}, {"3dnowext", " 3DNow!ex"},
+        {"lm", " 64 bits"},  {"nx", " DEP"}};
     for (const auto& [flag, text] : features)
         if (HasFlag(flags, flag)) line += text;
     if (FieldOf(cpuinfo, "fdiv_bug", ':') == "yes") line += " [FDIV Bug]";
@@ -250,8 +254,8 @@ std::string MemoryLine(std::string_view meminfo) {
     return Format("Memory: %lld; free %lld", total, avail);
 }
 
-std::string SystemLine(std::string_view sysname, std::string_view release,
-                       std::string_view version, std::string_view osRelease) {
+std::string SystemLine(std::string_view sysname, std::string_view release, std::string_view version,
+                       std::string_view osRelease) {
     std::string product = FieldOf(osRelease, "PRETTY_NAME", '=');
     int major = 0, minor = 0, patch = 0;
     std::sscanf(std::string(release).c_str(), "%d.%d.%d", &major, &minor, &patch);
@@ -285,8 +289,7 @@ std::string ModuleLines(const std::vector<TModule>& modules, const std::string& 
         out += Format("[%.8llx] %s\n", m.Base, path.c_str());
         if (self) {
             // file version, product, company, description
-            out += Format("%s%s %s %s %s\n", NUMSIEVE_VERSION, "", "numsieve", "zv",
-                          "numsieve");
+            out += Format("%s%s %s %s %s\n", NUMSIEVE_VERSION, "", "numsieve", "zv", "numsieve");
             continue;
         }
         // Shared objects carry their version in the file name after ".so.".
@@ -307,7 +310,8 @@ std::vector<TThreadEntry> ProcessThreads() {
         if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
         TThreadEntry t;
         t.Id = std::strtol(e->d_name, nullptr, 10);
-        std::string comm = ReadTextFile(("/proc/self/task/" + std::string(e->d_name) + "/comm").c_str());
+        std::string comm =
+            ReadTextFile(("/proc/self/task/" + std::string(e->d_name) + "/comm").c_str());
         while (!comm.empty() && (comm.back() == '\n' || comm.back() == '\r')) comm.pop_back();
         t.Name = comm;
         out.push_back(std::move(t));

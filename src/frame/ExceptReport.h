@@ -80,8 +80,8 @@ std::string ReportAsText(const std::string& userMessage, const std::string& repo
 // System lines from the texts of /proc/cpuinfo, /proc/meminfo, /etc/os-release and uname.
 std::string ProcessorLine(std::string_view cpuinfo);
 std::string MemoryLine(std::string_view meminfo);
-std::string SystemLine(std::string_view sysname, std::string_view release,
-                       std::string_view version, std::string_view osRelease);
+std::string SystemLine(std::string_view sysname, std::string_view release, std::string_view version,
+                       std::string_view osRelease);
 std::string DisplayLine(int width, int height, int depth);
 
 struct TModule {

@@ -25,12 +25,18 @@ const void* g_frames[128];
 
 const char* SignalName(int sig) {
     switch (sig) {
-    case SIGSEGV: return "SIGSEGV";
-    case SIGBUS: return "SIGBUS";
-    case SIGILL: return "SIGILL";
-    case SIGFPE: return "SIGFPE";
-    case SIGABRT: return "SIGABRT";
-    default: return "SIGNAL";
+    case SIGSEGV:
+        return "SIGSEGV";
+    case SIGBUS:
+        return "SIGBUS";
+    case SIGILL:
+        return "SIGILL";
+    case SIGFPE:
+        return "SIGFPE";
+    case SIGABRT:
+        return "SIGABRT";
+    default:
+        return "SIGNAL";
     }
 }
 
@@ -170,7 +176,8 @@ std::vector<TMapping> ParseMaps(std::istringstream& in) {
         if (std::sscanf(line.c_str(), "%llx-%llx %7s %llx %*s %*s %n", &m.start, &m.end, perms,
                         &m.offset, &pathAt) < 4)
             continue;
-        if (pathAt > 0 && static_cast<std::size_t>(pathAt) < line.size()) m.path = line.substr(pathAt);
+        if (pathAt > 0 && static_cast<std::size_t>(pathAt) < line.size())
+            m.path = line.substr(pathAt);
         maps.push_back(std::move(m));
     }
     return maps;

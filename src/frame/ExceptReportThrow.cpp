@@ -24,8 +24,12 @@ std::atomic<bool> g_tracking{false};
 
 } // namespace
 
-void EnableThrowTracking(bool on) { g_tracking.store(on); }
-bool ThrowTrackingEnabled() { return g_tracking.load(); }
+void EnableThrowTracking(bool on) {
+    g_tracking.store(on);
+}
+bool ThrowTrackingEnabled() {
+    return g_tracking.load();
+}
 
 TRawStack LastThrowStack(const std::type_info* type) {
     const TThrowRecord& r = t_last;

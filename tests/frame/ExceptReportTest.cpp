@@ -1,5 +1,5 @@
-#include "core/Errors.h"
 #include "frame/ExceptReport.h"
+#include "core/Errors.h"
 #include "frame/ExceptReportSender.h"
 #include "frame/ExceptReportSignal.h"
 #include "support/TempDir.h"
@@ -223,8 +223,7 @@ TEST(ExceptReportSender, MultipartPostReachesTheServerOnce) {
     const std::string report = "Exception class: X\n报告正文\n";
     EXPECT_TRUE(SendReport(sender, "http://127.0.0.1:" + std::to_string(port), "user-1", report));
     // A plain server behind an https address: the TLS handshake fails, nothing is posted.
-    EXPECT_FALSE(
-        SendReport(sender, "https://127.0.0.1:" + std::to_string(port), "user-1", report));
+    EXPECT_FALSE(SendReport(sender, "https://127.0.0.1:" + std::to_string(port), "user-1", report));
     server.stop();
     t.join();
     EXPECT_EQ(posts.load(), 1);

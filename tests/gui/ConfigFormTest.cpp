@@ -1,10 +1,10 @@
+#include "gui/frame/ConfigForm.h"
+#include "GuiTestUtil.h"
 #include "core/AppState.h"
 #include "core/ExtIniFile.h"
 #include "core/ProgramFolder.h"
 #include "core/TextCodec.h"
-#include "gui/frame/ConfigForm.h"
 #include "support/TempDir.h"
-#include "GuiTestUtil.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -67,7 +67,9 @@ TEST_F(ConfigFormTest, EmptyFileLoadsDefaultsAndSavesThemBackInGbk) {
     App().DefaultChipDir.clear();
     form.btnApply->click();
     const std::string expected = "[SYSTEM]\r\npageConfig=0\r\nchkShowExceed=1\r\nautoupdate=1\r\n"
-                                 "DefaultChipDir=" + folder + "\r\nShowChipInfo=1\r\n"
+                                 "DefaultChipDir=" +
+                                 folder +
+                                 "\r\nShowChipInfo=1\r\n"
                                  "ShowFltInfo=1\r\nUncombineBeforeFlt=0\r\nAutoLoadProj=1\r\n"
                                  "chkReDo=1\r\nedtRedoTimes=5\r\nrdbUseProxy=0\r\nedtProxyIP=\r\n"
                                  "edtProxyPort=\r\nrdbUseSysProxy=1\r\nrdbNotUseProxy=0\r\n"

@@ -1,8 +1,8 @@
+#include "gui/frame/ExceptionDialog.h"
+#include "GuiTestUtil.h"
 #include "core/Errors.h"
 #include "frame/ExceptReport.h"
 #include "frame/ExceptReportSender.h"
-#include "gui/frame/ExceptionDialog.h"
-#include "GuiTestUtil.h"
 
 #include <QClipboard>
 #include <QMessageBox>
@@ -125,12 +125,12 @@ TEST_F(ExceptionDialogTest, ThrownErrorShowsTheDialogAndPostsTheReportOnce) {
     const std::string& body = bodies.front();
     EXPECT_EQ(body, seen.details);
     std::size_t at = 0;
-    for (const char* s : {"Exception log with detailed tech info.", "Exception class: numsieve::EFileError",
-                          "Exception message: 无法打开投注结果文件", "Exception address: 0x",
-                          "Main thread ID = ", "Exception thread ID = ", "Exception stack",
-                          "Stack list, generated ", "System   : ", "Processor: ", "Memory: ",
-                          "Display  : ", "List of loaded modules:", "Unit versioning information:",
-                          "Active Controls hierarchy:"}) {
+    for (const char* s :
+         {"Exception log with detailed tech info.", "Exception class: numsieve::EFileError",
+          "Exception message: 无法打开投注结果文件", "Exception address: 0x", "Main thread ID = ",
+          "Exception thread ID = ", "Exception stack", "Stack list, generated ",
+          "System   : ", "Processor: ", "Memory: ", "Display  : ", "List of loaded modules:",
+          "Unit versioning information:", "Active Controls hierarchy:"}) {
         const std::size_t found = body.find(s, at);
         ASSERT_NE(found, std::string::npos) << "missing or out of order: " << s;
         at = found;
@@ -179,7 +179,8 @@ TEST_F(ExceptionDialogTest, SecondErrorWhileTheDialogIsUpGoesToAPlainBox) {
     });
     timer->start(10);
     ThrowFromTheEventLoop("第一个错误");
-    ASSERT_TRUE(test::WaitFor([&] { return !plainText.isEmpty() && !TExceptionHandler::CurrentDialog(); }));
+    ASSERT_TRUE(
+        test::WaitFor([&] { return !plainText.isEmpty() && !TExceptionHandler::CurrentDialog(); }));
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(plainText, "第二个错误");
 }
@@ -224,7 +225,8 @@ TEST_F(ExceptionDialogTest, CopyScrollBarsAndRestart) {
     QTest::keyClick(&d, Qt::Key_C, Qt::ControlModifier);
     const QString clip = QGuiApplication::clipboard()->text();
     EXPECT_EQ(clip, d.GetReportAsText());
-    EXPECT_TRUE(clip.startsWith(d.TextMemo->toPlainText() + "\n\n" + d.DetailsMemo->toPlainText().left(78)));
+    EXPECT_TRUE(clip.startsWith(d.TextMemo->toPlainText() + "\n\n" +
+                                d.DetailsMemo->toPlainText().left(78)));
 
     d.OkBtn->click();
     EXPECT_EQ(restart_.calls, 1);

@@ -1,9 +1,9 @@
-#include "core/ExtIniFile.h"
 #include "gui/frame/FileBaseForm.h"
+#include "GuiTestUtil.h"
+#include "core/ExtIniFile.h"
 #include "gui/frame/IniView.h"
 #include "gui/frame/ZvDialogs.h"
 #include "support/TempDir.h"
-#include "GuiTestUtil.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -19,7 +19,9 @@ namespace {
 
 using test::OnNextModal;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // Records where the next file dialog opened and answers it.
 struct TSeenDialog {
@@ -143,7 +145,8 @@ TEST_F(FileBaseFormTest, OverwriteIsAskedOnceAndNoGivesAnEmptyName) {
                 ++questions;
                 text = box->text();
                 title = box->windowTitle();
-                noIsDefault = box->defaultButton() == qobject_cast<QPushButton*>(box->button(QMessageBox::No));
+                noIsDefault = box->defaultButton() ==
+                              qobject_cast<QPushButton*>(box->button(QMessageBox::No));
                 box->button(answer)->click();
             });
             Choose(d, Q(dir_.File("b/old")));

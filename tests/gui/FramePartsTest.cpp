@@ -1,3 +1,4 @@
+#include "GuiTestUtil.h"
 #include "core/ExtIniFile.h"
 #include "core/ProgramFolder.h"
 #include "gui/frame/AboutForm.h"
@@ -7,7 +8,6 @@
 #include "gui/frame/MsgBox.h"
 #include "gui/frame/SplashForm.h"
 #include "support/TempDir.h"
-#include "GuiTestUtil.h"
 
 #include <QBuffer>
 #include <QDialog>
@@ -124,7 +124,8 @@ TEST_F(FramePartsTest, InputQueryAndTaskBoxes) {
     EXPECT_EQ(caption, "方案");
     EXPECT_EQ(maxLength, 255);
 
-    test::OnNextModal<QDialog>([](QDialog* d) { d->findChild<QPushButton*>("btnCancel")->click(); });
+    test::OnNextModal<QDialog>(
+        [](QDialog* d) { d->findChild<QPushButton*>("btnCancel")->click(); });
     EXPECT_FALSE(InputQuery("方案", "请输入名称：", value));
     EXPECT_EQ(value, "新的方案名");
 

@@ -24,7 +24,8 @@ template <class T> void OnNextModal(std::function<void(T*)> act) {
 inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < timeoutMs) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!done() && t.elapsed() < timeoutMs)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
     return done();
 }
 

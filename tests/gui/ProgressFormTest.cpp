@@ -1,8 +1,8 @@
+#include "gui/frame/ProgressForm.h"
+#include "GuiTestUtil.h"
 #include "core/ProgramFolder.h"
 #include "frame/Progress.h"
-#include "gui/frame/ProgressForm.h"
 #include "support/TempDir.h"
-#include "GuiTestUtil.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,7 +17,9 @@
 namespace numsieve::gui {
 namespace {
 
-TfrmProgress* Form(const IProgressPtr& p) { return dynamic_cast<TfrmProgress*>(p.get()); }
+TfrmProgress* Form(const IProgressPtr& p) {
+    return dynamic_cast<TfrmProgress*>(p.get());
+}
 
 TEST(ProgressForm, FactoryMakesTheDialog) {
     InstallProgressDialog();

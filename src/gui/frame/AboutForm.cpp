@@ -20,8 +20,7 @@ const char* const kProgramVersion = "1.6";
 
 QString BuildDate() {
     // __DATE__ is "Mmm dd yyyy" (day padded with a blank).
-    const QDate d =
-        QLocale::c().toDate(QString::fromLatin1(__DATE__).simplified(), "MMM d yyyy");
+    const QDate d = QLocale::c().toDate(QString::fromLatin1(__DATE__).simplified(), "MMM d yyyy");
     return d.isValid() ? d.toString("yyyy-MM-dd") : QString();
 }
 

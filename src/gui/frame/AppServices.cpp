@@ -24,7 +24,9 @@ namespace numsieve::gui {
 
 namespace ER = ExceptReport;
 
-std::string CrashReportFile() { return ProgramFolder::Get() + "crash.rpt"; }
+std::string CrashReportFile() {
+    return ProgramFolder::Get() + "crash.rpt";
+}
 
 void ApplyProgramFont(QApplication& app) {
     QFont font(QStringLiteral("Noto Sans CJK SC"));

@@ -47,7 +47,9 @@ int SaveThreeWay(QRadioButton* yes, QRadioButton* no) {
 
 } // namespace
 
-void TfrmBaseConfig::SetUndoSettingsHook(TUndoSettingsHook hook) { g_undoHook = std::move(hook); }
+void TfrmBaseConfig::SetUndoSettingsHook(TUndoSettingsHook hook) {
+    g_undoHook = std::move(hook);
+}
 
 TfrmBaseConfig::TfrmBaseConfig(TExtIniFile& ini, QWidget* parent)
     : TfrmFileBase(parent), ini_(ini) {
@@ -70,7 +72,8 @@ TfrmBaseConfig::TfrmBaseConfig(TExtIniFile& ini, QWidget* parent)
     btnDefaultFileDir = Named(new QPushButton(QStringLiteral("选择")), "btnDefaultFileDir");
 
     auto* grpProxy = Named(new QGroupBox(QStringLiteral("网络连接设置(&C)")), "grpProxy");
-    rdbUseProxy = Named(new QRadioButton(QStringLiteral("使用下面的代理服务器设置")), "rdbUseProxy");
+    rdbUseProxy =
+        Named(new QRadioButton(QStringLiteral("使用下面的代理服务器设置")), "rdbUseProxy");
     edtProxyIP = Named(new QLineEdit, "edtProxyIP");
     edtProxyPort = Named(new QLineEdit, "edtProxyPort");
     rdbUseSysProxy =
@@ -112,11 +115,11 @@ TfrmBaseConfig::TfrmBaseConfig(TExtIniFile& ini, QWidget* parent)
         Named(new QCheckBox(QStringLiteral("投注完毕后显示投注结果信息")), "chkShowChipInfo");
     chkShowFilterInfo =
         Named(new QCheckBox(QStringLiteral("过滤完毕后显示过滤结果信息")), "chkShowFilterInfo");
-    chkUncombineBeforeFlt = Named(new QCheckBox(QStringLiteral("执行过滤操作前进行复式分解")),
-                                  "chkUncombineBeforeFlt");
+    chkUncombineBeforeFlt =
+        Named(new QCheckBox(QStringLiteral("执行过滤操作前进行复式分解")), "chkUncombineBeforeFlt");
     chkUncombineBeforeFlt->setEnabled(false);
-    chkAutoLoadProj = Named(new QCheckBox(QStringLiteral("软件启动时自动调出上一次投注方案")),
-                            "chkAutoLoadProj");
+    chkAutoLoadProj =
+        Named(new QCheckBox(QStringLiteral("软件启动时自动调出上一次投注方案")), "chkAutoLoadProj");
     chkReDo = Named(new QCheckBox(QStringLiteral("允许恢复投注结果次数")), "chkReDo");
     edtRedoTimes = Named(new QSpinBox, "edtRedoTimes");
     edtRedoTimes->setRange(1, 100);
@@ -201,8 +204,8 @@ void TfrmBaseConfig::LoadConfig() {
     pageConfig->setCurrentIndex(page >= 0 && page < pageConfig->count() ? page : 0);
     chkShowExceed->setChecked(ini.ReadBool(kSection, "chkShowExceed", true));
     chkAutoUpdateInfo->setChecked(ini.ReadBool(kSection, "autoupdate", true));
-    edtDefaultFileDir->setText(QString::fromStdString(ini.ReadString(
-        kSection, "DefaultChipDir", TShareFunc::GetAbsolutePath("user/"))));
+    edtDefaultFileDir->setText(QString::fromStdString(
+        ini.ReadString(kSection, "DefaultChipDir", TShareFunc::GetAbsolutePath("user/"))));
     chkShowChipInfo->setChecked(ini.ReadBool(kSection, "ShowChipInfo", true));
     chkShowFilterInfo->setChecked(ini.ReadBool(kSection, "ShowFltInfo", true));
     chkUncombineBeforeFlt->setChecked(ini.ReadBool(kSection, "UncombineBeforeFlt", false));
@@ -280,7 +283,9 @@ void TfrmBaseConfig::rdbUseProxyClick() {
     edtProxyPort->setEnabled(on);
 }
 
-void TfrmBaseConfig::chkReDoClick() { edtRedoTimes->setEnabled(chkReDo->isChecked()); }
+void TfrmBaseConfig::chkReDoClick() {
+    edtRedoTimes->setEnabled(chkReDo->isChecked());
+}
 
 void TfrmBaseConfig::btnDefaultFileDirClick() {
     const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("选择目录"),
@@ -292,6 +297,8 @@ void TfrmBaseConfig::btnOKClick() {
     if (Apply()) accept();
 }
 
-void TfrmBaseConfig::btnHelpClick() { TLotControl::ShowHtmlHelp(601); }
+void TfrmBaseConfig::btnHelpClick() {
+    TLotControl::ShowHtmlHelp(601);
+}
 
 } // namespace numsieve::gui

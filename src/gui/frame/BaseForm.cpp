@@ -5,7 +5,9 @@
 
 namespace numsieve::gui {
 
-TfrmBase::TfrmBase(QWidget* parent) : QDialog(parent) { resize(430, 284); }
+TfrmBase::TfrmBase(QWidget* parent) : QDialog(parent) {
+    resize(430, 284);
+}
 
 void TfrmBase::showEvent(QShowEvent* event) {
     FormShow();

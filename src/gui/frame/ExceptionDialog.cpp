@@ -31,7 +31,9 @@ namespace ER = ExceptReport;
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString Q(const std::string& s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 
 QString AppTitle() {
     const QString t = QGuiApplication::applicationDisplayName();
@@ -70,7 +72,8 @@ TzvExceptionDialog::TzvExceptionDialog(const TExceptionSettings& settings, QWidg
     ErrorIcon = new QLabel(this);
     ErrorIcon->setObjectName("ErrorIcon");
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-    ErrorIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this)
+    ErrorIcon->setPixmap(style()
+                             ->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this)
                              .pixmap(iconSize, iconSize));
     ErrorIcon->setAlignment(Qt::AlignTop);
 
@@ -296,7 +299,8 @@ void InitializeHandler(TExceptionSettings settings) {
     ER::SetWorkerErrorHandler([](const ER::TErrorInfo& error) {
         QCoreApplication* app = QCoreApplication::instance();
         if (!app) return;
-        QMetaObject::invokeMethod(app, [error] { HandleError(error); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [error] { HandleError(error); }, Qt::QueuedConnection);
     });
     g_installed = true;
 }
@@ -310,9 +314,13 @@ void UnInitializeHandler() {
     g_installed = false;
 }
 
-bool Installed() { return g_installed; }
+bool Installed() {
+    return g_installed;
+}
 
-void HandleCurrentException() { HandleError(ER::DescribeError(std::current_exception())); }
+void HandleCurrentException() {
+    HandleError(ER::DescribeError(std::current_exception()));
+}
 
 void HandleError(const ER::TErrorInfo& error) {
     if (!QCoreApplication::instance() || !OnGuiThread()) {
@@ -332,7 +340,9 @@ void HandleError(const ER::TErrorInfo& error) {
     g_showing = false;
 }
 
-TzvExceptionDialog* CurrentDialog() { return g_dialog; }
+TzvExceptionDialog* CurrentDialog() {
+    return g_dialog;
+}
 
 } // namespace TExceptionHandler
 

@@ -5,7 +5,9 @@
 #include <mutex>
 
 // Resources of a static library are registered by hand, outside any namespace.
-static void InitIconResources() { Q_INIT_RESOURCE(icons); }
+static void InitIconResources() {
+    Q_INIT_RESOURCE(icons);
+}
 
 namespace numsieve::gui {
 namespace {

@@ -22,10 +22,18 @@ void IIniView::WriteInteger(const std::string& section, const std::string& ident
     WriteString(section, ident, std::to_string(value));
 }
 
-void SetUserIniView(IIniView* view) { g_user = view; }
-IIniView* UserIniView() { return g_user; }
-void SetProgramIniView(IIniView* view) { g_program = view; }
-IIniView* ProgramIniView() { return g_program; }
+void SetUserIniView(IIniView* view) {
+    g_user = view;
+}
+IIniView* UserIniView() {
+    return g_user;
+}
+void SetProgramIniView(IIniView* view) {
+    g_program = view;
+}
+IIniView* ProgramIniView() {
+    return g_program;
+}
 
 bool ReadPicture(IIniView* view, const std::string& section, const std::string& ident,
                  QPixmap& picture) {

@@ -91,7 +91,9 @@ void TfrmProgress::Show() {
     show();
 }
 
-void TfrmProgress::Refresh() { repaint(); }
+void TfrmProgress::Refresh() {
+    repaint();
+}
 
 void TfrmProgress::SetPosition(long long position, bool autoHide) {
     position_ = position;
@@ -187,6 +189,8 @@ IProgressPtr NewQtProgress() {
     return IProgressPtr(static_cast<IProgress*>(form), [form](IProgress*) { delete form; });
 }
 
-void InstallProgressDialog() { SetProgressFactory(&NewQtProgress); }
+void InstallProgressDialog() {
+    SetProgressFactory(&NewQtProgress);
+}
 
 } // namespace numsieve::gui

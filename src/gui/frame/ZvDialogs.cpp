@@ -13,8 +13,12 @@ IIniView* g_ini = nullptr;
 constexpr const char* kSection = "TOpenDialog";
 } // namespace
 
-void SetIniFile(IIniView* view) { g_ini = view; }
-IIniView* OpenDialogIniFile() { return g_ini; }
+void SetIniFile(IIniView* view) {
+    g_ini = view;
+}
+IIniView* OpenDialogIniFile() {
+    return g_ini;
+}
 
 TOpenDialog::TOpenDialog(QWidget* owner, const QString& name) : QFileDialog(owner) {
     setObjectName(name);
@@ -28,8 +32,12 @@ void TOpenDialog::SetFilter(const QString& filter) {
     setNameFilters(filters_);
 }
 
-int TOpenDialog::FilterIndex() const { return filterIndex_; }
-void TOpenDialog::SetFilterIndex(int index) { filterIndex_ = index; }
+int TOpenDialog::FilterIndex() const {
+    return filterIndex_;
+}
+void TOpenDialog::SetFilterIndex(int index) {
+    filterIndex_ = index;
+}
 
 void TOpenDialog::SetMultiSelect(bool on) {
     setFileMode(on ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
