@@ -1,4 +1,6 @@
+#include "core/Errors.h"
 #include "core/ProgramFolder.h"
+#include "core/ShareFunc.h"
 #include "gui/frame/AppServices.h"
 #include "gui/frame/Application.h"
 #include "gui/mainwin/MainPlaceholder.h"
@@ -10,5 +12,11 @@ int main(int argc, char** argv) {
     numsieve::gui::TAppServices services(app);
     services.ShowSplash();
     services.ShowPendingCrashReport();
+    try {
+        services.OpenUserStore();
+    } catch (const numsieve::EEngineError& e) {
+        // The program still runs; dialogs just remember nothing this time.
+        numsieve::TShareFunc::ShowWarn(e.what());
+    }
     return numsieve::gui::RunPlaceholderMainWindow();
 }

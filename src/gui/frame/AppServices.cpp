@@ -6,7 +6,10 @@
 #include "core/UiServices.h"
 #include "frame/ExceptReportSender.h"
 #include "frame/ExceptReportSignal.h"
+#include "frame/DbIni.h"
 #include "frame/GenId.h"
+#include "frame/ZvDb.h"
+#include "frame/ZvUtils.h"
 #include "frame/ZvTempFile.h"
 #include "gui/frame/ExceptionDialog.h"
 #include "gui/frame/IconSet.h"
@@ -63,7 +66,7 @@ TAppServices::TAppServices(QApplication& app) : app_(app) {
     sender_ = std::make_shared<ER::TCurlReportSender>();
     TExceptionSettings settings;
     settings.ApiHost = &ReadApiHost;
-    settings.UserId = [] { return std::string(); };
+    settings.UserId = [] { return UserID(); };
     settings.Sender = sender_;
     TExceptionHandler::InitializeHandler(std::move(settings));
 
@@ -75,6 +78,22 @@ TAppServices::TAppServices(QApplication& app) : app_(app) {
     InstallProgressDialog();
     // The menu pictures.
     (void)MenuIconNames();
+
+    // The program's date and time formats and the program store; the frame opens addresses
+    // through the same checked opener as the rest of the program.
+    InitZvUtils();
+    SetOpenUrlHook([](const std::string& url) { TShareFunc::OpenURL(url); });
+    programView_ = std::make_unique<TIniViewOf<TDBIniFile>>(ZvDB().GetSys());
+    SetProgramIniView(programView_.get());
+}
+
+void TAppServices::OpenUserStore() {
+    InitAppPath("numsieve");
+    if (TDBIniFile* user = UserIni()) {
+        userView_ = std::make_unique<TIniViewOf<TDBIniFile>>(*user);
+        SetIniFile(userView_.get());
+        SetUserIniView(userView_.get());
+    }
 }
 
 TAppServices::~TAppServices() {
@@ -84,6 +103,10 @@ TAppServices::~TAppServices() {
     SetIniFile(nullptr);
     SetUserIniView(nullptr);
     SetProgramIniView(nullptr);
+    userView_.reset();
+    programView_.reset();
+    SetOpenUrlHook(nullptr);
+    FinalizeZvUtils();
     TExceptionHandler::UnInitializeHandler();
     ER::RemoveFatalSignalHandler();
     // Last: the registered temporary files and the private folder.

@@ -1,4 +1,5 @@
 #pragma once
+#include "gui/frame/IniView.h"
 // The process-wide services of the program, brought up in a fixed order before any window and
 // taken down in the reverse order after the main window has gone.
 #include <memory>
@@ -36,10 +37,15 @@ public:
     void ShowSplash();
     // A report left by a fatal signal in the last run is shown once the event loop runs.
     void ShowPendingCrashReport();
+    // The main window's first start-up step: the data folder and the user store, whose INI
+    // view the open dialogs remember their folders in. Raises EFileError when it cannot open.
+    void OpenUserStore();
 
 private:
     QApplication& app_;
     std::shared_ptr<ExceptReport::IReportSender> sender_;
+    std::unique_ptr<IIniView> programView_;
+    std::unique_ptr<IIniView> userView_;
 };
 
 } // namespace numsieve::gui

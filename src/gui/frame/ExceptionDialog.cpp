@@ -1,5 +1,7 @@
 #include "gui/frame/ExceptionDialog.h"
 
+#include "frame/ZvSysUtils.h"
+
 #include "core/ProgramFolder.h"
 
 #include <QApplication>
@@ -56,7 +58,7 @@ std::vector<std::string> ActiveControls() {
 
 void DefaultRestart(const QString& program, const QStringList& arguments) {
     QProcess::startDetached(program, arguments);
-    ::_exit(0); // ends at once: nothing of the failed run is trusted any more
+    KillSelf(0); // ends at once: nothing of the failed run is trusted any more
 }
 
 } // namespace
