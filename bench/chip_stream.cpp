@@ -7,6 +7,7 @@
 #include "frame/ZvTempFile.h"
 #include "support/Bench.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -52,22 +53,15 @@ int main() {
 
         TSystemRandom random(12345);
         store.SetRandom(&random);
-        double textSort = bench::MedianSeconds(5, [&] {
-            store.RandSort();
-            double t = bench::MedianSeconds(1, [&] { store.Sort(1); });
-            bench::DoNotOptimize(t);
-        });
-        // The shuffle is part of the body above; time the sort alone.
+        // Each run sorts a freshly shuffled result; only the sort is timed.
         std::vector<double> sorts;
         for (int i = 0; i < 5; ++i) {
             store.RandSort();
             sorts.push_back(bench::MedianSeconds(1, [&] { store.Sort(1); }));
         }
         std::sort(sorts.begin(), sorts.end());
-        bench::DoNotOptimize(textSort);
         bench::Report("sort_text_order_full_space", sorts[2], "s");
 
-        std::vector<double> pages;
         std::vector<std::string> list;
         double page = bench::MedianSeconds(21, [&] { store.GetChipStrByPage(list, 10000); });
         bench::Report("page_10000", page * 1000, "ms");

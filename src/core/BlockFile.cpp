@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -14,7 +15,9 @@ namespace fs = std::filesystem;
 
 namespace numsieve {
 
-TBlockFile::~TBlockFile() { Close(); }
+TBlockFile::~TBlockFile() {
+    Close();
+}
 
 TBlockFile& TBlockFile::operator=(TBlockFile&& o) noexcept {
     if (this != &o) {
@@ -102,6 +105,24 @@ void TBlockFile::WriteAt(std::uint64_t offset, const void* data, std::size_t siz
 
 void TBlockFile::Truncate(std::uint64_t size) {
     if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) Fail("cannot truncate");
+}
+
+void TBlockFile::CopyFrom(const TBlockFile& src, std::uint64_t size) {
+    std::uint64_t done = 0;
+    loff_t in = 0, out = 0;
+    while (done < size) {
+        ssize_t r = ::copy_file_range(src.fd_, &in, fd_, &out, size - done, 0);
+        if (r <= 0) break;
+        done += static_cast<std::uint64_t>(r);
+    }
+    std::string block;
+    while (done < size) {
+        std::size_t k = static_cast<std::size_t>(std::min<std::uint64_t>(size - done, kIoBlock));
+        block.resize(k);
+        src.ReadAt(done, block.data(), k);
+        WriteAt(done, block.data(), k);
+        done += k;
+    }
 }
 
 TReplaceFile::TReplaceFile(const std::string& target) : target_(target) {

@@ -34,6 +34,9 @@ public:
     std::size_t ReadSome(std::uint64_t offset, void* data, std::size_t size) const;
     void WriteAt(std::uint64_t offset, const void* data, std::size_t size);
     void Truncate(std::uint64_t size);
+    // Copies the first size bytes of src to the start of this file, in the kernel where the
+    // file systems allow it, else in large blocks.
+    void CopyFrom(const TBlockFile& src, std::uint64_t size);
 
 private:
     [[noreturn]] void Fail(const char* what) const;
@@ -55,7 +58,6 @@ public:
     void Append(const void* data, std::size_t size);
     void Append(std::string_view s) { Append(s.data(), s.size()); }
     void Flush();
-    std::uint64_t Written() const { return pos_ + buf_.size(); }
     void Commit();
 
 private:

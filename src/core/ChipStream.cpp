@@ -226,11 +226,36 @@ int ChipCountOf(std::uint64_t word) {
     return CountTable().count[FrontBitCount(word)][BackBitCount(word)];
 }
 
-void TChipTally::Add(std::uint64_t word) {
-    const int f = FrontBitCount(word), b = BackBitCount(word);
-    ChipCount += CountTable().count[f][b];
-    ++LineCount;
-    if (f != 5 || b > 2) ++FsLineCount;
+void TChipTally::AddRecords(const std::uint8_t* p, std::size_t n) {
+    const TCountTable& table = CountTable();
+    std::int64_t chips = 0, multiples = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint64_t w = 0;
+        // Eight-byte loads but for the last record, which may end the buffer.
+        if (i + 1 < n)
+            std::memcpy(&w, p + 7 * i, 8);
+        else
+            std::memcpy(&w, p + 7 * i, 7);
+        const int f = FrontBitCount(w), b = BackBitCount(w);
+        chips += table.count[f][b];
+        multiples += (f != 5) | (b > 2);
+    }
+    ChipCount += chips;
+    LineCount += static_cast<std::int64_t>(n);
+    FsLineCount += multiples;
+}
+
+void TChipTally::AddWords(const std::uint64_t* words, std::size_t n) {
+    const TCountTable& table = CountTable();
+    std::int64_t chips = 0, multiples = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int f = FrontBitCount(words[i]), b = BackBitCount(words[i]);
+        chips += table.count[f][b];
+        multiples += (f != 5) | (b > 2);
+    }
+    ChipCount += chips;
+    LineCount += static_cast<std::int64_t>(n);
+    FsLineCount += multiples;
 }
 
 void TChipTally::Check() const {
@@ -245,8 +270,7 @@ TChipStreamBase::TChipStreamBase(const std::string& fileName) : name_(fileName) 
         std::uint64_t size = file_.Size();
         std::uint8_t raw[32];
         if (size >= 32) file_.ReadAt(0, raw, 32);
-        if (size < 32 || Get32(raw + 8) != 7 || (size - 32) % 7 != 0 ||
-            (size - 32) / 7 > INT32_MAX)
+        if (size < 32 || Get32(raw + 8) != 7 || (size - 32) % 7 != 0 || (size - 32) / 7 > INT32_MAX)
             throw EFileError(kMsgBadResultFile + name_);
         head_ = TChipStreamHead::Decode(raw);
         head_.LineCount = static_cast<std::int32_t>((size - 32) / 7);
@@ -326,7 +350,7 @@ void TChipStream::ReadWords(std::vector<std::uint64_t>& words) const {
 
 void TChipStream::ReplaceContent(const std::uint64_t* words, std::size_t n) {
     TChipTally tally;
-    for (std::size_t i = 0; i < n; ++i) tally.Add(words[i]);
+    tally.AddWords(words, n);
     tally.Check();
     TChipStreamHead h = head_;
     h.ChipCount = static_cast<std::int32_t>(tally.ChipCount);
@@ -361,7 +385,9 @@ int TChipStream::Add(const std::string& text) {
     return count;
 }
 
-int TChipStream::Insert(int, const std::string& text) { return Add(text); }
+int TChipStream::Insert(int, const std::string& text) {
+    return Add(text);
+}
 
 int TChipStream::Delete(std::int64_t first, std::int64_t last) {
     if (first > last) return 0;
@@ -547,9 +573,9 @@ int SortResultByChipCount(TArrBinChipF& chips, int mode) {
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
     if (mode == 2) std::reverse(distinct.begin(), distinct.end());
     auto bucketOf = [&](int c) {
-        auto it = mode == 1 ? std::lower_bound(distinct.begin(), distinct.end(), c)
-                            : std::lower_bound(distinct.begin(), distinct.end(), c,
-                                               std::greater<int>());
+        auto it = mode == 1
+                      ? std::lower_bound(distinct.begin(), distinct.end(), c)
+                      : std::lower_bound(distinct.begin(), distinct.end(), c, std::greater<int>());
         return static_cast<std::size_t>(it - distinct.begin());
     };
     // A counting sort keeps equal counts in their order.

@@ -41,7 +41,9 @@ struct TChipTally {
     std::int64_t ChipCount = 0;
     std::int64_t LineCount = 0;
     std::int64_t FsLineCount = 0;
-    void Add(std::uint64_t word);
+    // Adds n packed 7-byte records.
+    void AddRecords(const std::uint8_t* records, std::size_t n);
+    void AddWords(const std::uint64_t* words, std::size_t n);
     // Raises EFileError with kMsgTooManyChips when a count does not fit the header.
     void Check() const;
 };
@@ -99,7 +101,9 @@ public:
 
 protected:
     void ReopenAfterReplace();
-    static std::uint64_t RecordOffset(std::int64_t i) { return 32 + 7 * static_cast<std::uint64_t>(i); }
+    static std::uint64_t RecordOffset(std::int64_t i) {
+        return 32 + 7 * static_cast<std::uint64_t>(i);
+    }
 
     std::string name_;
     TBlockFile file_;

@@ -13,8 +13,6 @@
 #include <climits>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace numsieve {
 namespace {
@@ -98,7 +96,9 @@ bool MediaFields(std::string_view line, std::string_view& name, std::string_view
     return true;
 }
 
-std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+std::string Blanks(std::size_t n) {
+    return std::string(n, ' ');
+}
 
 } // namespace
 
@@ -138,28 +138,22 @@ int TChipStream::LoadFromBinFile(const std::string& file) {
         throw EFileError(kMsgBadResultFile + file);
     TChipStreamHead h = TChipStreamHead::Decode(raw);
     const std::uint64_t n = (size - 32) / 7;
+    // Counted first; the store changes only when the copy is renamed over its file.
     TChipTally tally;
+    std::vector<std::uint8_t> block(std::min<std::uint64_t>(n, kBlockRecords) * 7);
+    for (std::uint64_t done = 0; done < n;) {
+        std::size_t k = static_cast<std::size_t>(std::min<std::uint64_t>(n - done, kBlockRecords));
+        src.ReadAt(32 + done * 7, block.data(), k * 7);
+        tally.AddRecords(block.data(), k);
+        done += k;
+    }
+    tally.Check();
+    h.ChipCount = static_cast<std::int32_t>(tally.ChipCount);
+    h.LineCount = static_cast<std::int32_t>(tally.LineCount);
+    h.FsLineCount = static_cast<std::int32_t>(tally.FsLineCount);
     {
-        // Streamed into a new file beside the store; the store changes only at the rename.
         TReplaceFile out(name_);
-        out.Append(raw, 32);
-        std::vector<std::uint8_t> block(std::min<std::uint64_t>(n, kBlockRecords) * 7 + 1);
-        for (std::uint64_t done = 0; done < n;) {
-            std::size_t k = static_cast<std::size_t>(std::min<std::uint64_t>(n - done, kBlockRecords));
-            src.ReadAt(32 + done * 7, block.data(), k * 7);
-            for (std::size_t i = 0; i < k; ++i) {
-                std::uint64_t w = 0;
-                std::memcpy(&w, block.data() + 7 * i, 7);
-                tally.Add(w);
-            }
-            out.Append(block.data(), k * 7);
-            done += k;
-        }
-        tally.Check();
-        h.ChipCount = static_cast<std::int32_t>(tally.ChipCount);
-        h.LineCount = static_cast<std::int32_t>(tally.LineCount);
-        h.FsLineCount = static_cast<std::int32_t>(tally.FsLineCount);
-        out.Flush();
+        out.File().CopyFrom(src, 32 + n * 7);
         auto hb = h.Encode();
         out.File().WriteAt(0, hb.data(), hb.size());
         out.Commit();
@@ -173,29 +167,7 @@ int TChipStream::SaveToBinFile(const std::string& file) {
     UpdateHead();
     if (SameFile(file, name_)) return head_.LineCount;
     TReplaceFile out(file);
-    const std::uint64_t size = RecordOffset(head_.LineCount);
-    std::uint64_t done = 0;
-    // In-kernel copy where the file systems allow it, else large blocks.
-    {
-        loff_t in = 0, to = 0;
-        int dst = ::open(out.File().Name().c_str(), O_WRONLY | O_CLOEXEC);
-        int srcfd = ::open(name_.c_str(), O_RDONLY | O_CLOEXEC);
-        while (dst >= 0 && srcfd >= 0 && done < size) {
-            ssize_t r = ::copy_file_range(srcfd, &in, dst, &to, size - done, 0);
-            if (r <= 0) break;
-            done += static_cast<std::uint64_t>(r);
-        }
-        if (dst >= 0) ::close(dst);
-        if (srcfd >= 0) ::close(srcfd);
-    }
-    std::vector<char> block;
-    while (done < size) {
-        std::size_t k = static_cast<std::size_t>(std::min<std::uint64_t>(size - done, kIoBlock));
-        block.resize(k);
-        file_.ReadAt(done, block.data(), k);
-        out.File().WriteAt(done, block.data(), k);
-        done += k;
-    }
+    out.File().CopyFrom(file_, RecordOffset(head_.LineCount));
     out.Commit();
     return head_.LineCount;
 }
@@ -292,9 +264,8 @@ void TChipStream::LoadMChipFromZsm(const std::string& file, TArrMediaChip& out) 
     }
 }
 
-int TChipStream::LoadFromFormatTxtFile(const std::string& file,
-                                       std::vector<std::string>& multiList, int,
-                                       std::vector<std::string>& singleList) {
+int TChipStream::LoadFromFormatTxtFile(const std::string& file, std::vector<std::string>& multiList,
+                                       int, std::vector<std::string>& singleList) {
     std::vector<std::string> lines;
     if (!TextFile::ReadLines(file, lines)) return 0;
     std::size_t start = 0;
@@ -372,7 +343,8 @@ int TChipStream::SaveToTxtFileWithFormat(const std::string& file, int singleColu
     out.Line("投注复式：" + app.CurChipFs);
     out.Line("处 理 前：" + std::to_string(before) + " 注");
     out.Line("处理后注数: " + std::to_string(head_.ChipCount) + " 注");
-    out.Line("处理后资金: " + std::to_string(static_cast<std::int64_t>(head_.ChipCount) * 2) + " 元");
+    out.Line("处理后资金: " + std::to_string(static_cast<std::int64_t>(head_.ChipCount) * 2) +
+             " 元");
     out.Line(std::string("投注时间: ") + when);
     out.Line(std::string("投注优化比: ") + ratio);
     out.Line(info);

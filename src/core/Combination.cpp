@@ -10,7 +10,9 @@
 namespace numsieve {
 namespace {
 
-std::uint8_t ToByte(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
+std::uint8_t ToByte(int v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
+}
 
 // Banker and set indexes are counted by a merge that expects both sides ascending.
 int MergeCount(const std::uint8_t* row, int k, const TByteArray& set) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace numsieve {
 
@@ -30,21 +31,28 @@ constexpr TRev11 kRev11;
 
 // Differences |f - b| between the front set M and one back number b, as a mask of 35 bits.
 inline std::uint64_t CrossDiffs(std::uint64_t m, int b) {
-    const std::uint64_t up = m >> (b - 1);                        // f >= b: f - b
-    const std::uint64_t low = m & ((1ull << (b - 1)) - 1);        // f < b
+    const std::uint64_t up = m >> (b - 1);                                       // f >= b: f - b
+    const std::uint64_t low = m & ((1ull << (b - 1)) - 1);                       // f < b
     const std::uint64_t down = (std::uint64_t(kRev11.at[low]) << 1) >> (12 - b); // b - f
     return up | down;
 }
 
 int TypeOf(int id) {
     switch (id) {
-    case 53: case 57: return 0;
-    case 54: case 58: return 1;
-    default: return 6;
+    case 53:
+    case 57:
+        return 0;
+    case 54:
+    case 58:
+        return 1;
+    default:
+        return 6;
     }
 }
 
-bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
+bool InRange(int v, int lo, int hi) {
+    return v >= lo && v <= hi;
+}
 
 int TailMask(const int* v, int n) {
     int m = 0;
@@ -72,37 +80,62 @@ void TFltValueTable::Classify() {
     const bool breakpoints = id == 101 || id == 103 || id == 104;
 
     if (form_ == TFltForm::Comm) {
-        if (breakpoints) rule_ = Rule::Cross;
-        else if (!includeBack_) rule_ = Rule::Front;
-        else if (additive) rule_ = Rule::Sum;
-        else if (id == 30) rule_ = Rule::Sum, mod10_ = true;
-        else if (id == 28 || in(53, 55)) rule_ = Rule::Cross;
-        else if (in(57, 59)) rule_ = Rule::CrossMax;
-        else if (id == 64) rule_ = Rule::AcBack;
-        else if (id == 65) rule_ = Rule::Max;
-        else if (id == 66) rule_ = Rule::Min;
-        else if (id == 67) rule_ = Rule::MaxMinusMin;
-        else if (id == 68) rule_ = Rule::Union;
-        else if (id == 81) rule_ = Rule::Word;
-        else rule_ = Rule::Front; // 51, 52, 56, 61, 62 and ids without a value
+        if (breakpoints)
+            rule_ = Rule::Cross;
+        else if (!includeBack_)
+            rule_ = Rule::Front;
+        else if (additive)
+            rule_ = Rule::Sum;
+        else if (id == 30)
+            rule_ = Rule::Sum, mod10_ = true;
+        else if (id == 28 || in(53, 55))
+            rule_ = Rule::Cross;
+        else if (in(57, 59))
+            rule_ = Rule::CrossMax;
+        else if (id == 64)
+            rule_ = Rule::AcBack;
+        else if (id == 65)
+            rule_ = Rule::Max;
+        else if (id == 66)
+            rule_ = Rule::Min;
+        else if (id == 67)
+            rule_ = Rule::MaxMinusMin;
+        else if (id == 68)
+            rule_ = Rule::Union;
+        else if (id == 81)
+            rule_ = Rule::Word;
+        else
+            rule_ = Rule::Front; // 51, 52, 56, 61, 62 and ids without a value
         return;
     }
     if (!includeBack_) {
         rule_ = id == 206 || id == 207 ? Rule::Sum : Rule::Front;
         return;
     }
-    if (additive || id == 206 || id == 207) rule_ = Rule::Sum;
-    else if (id == 30 || in(94, 98)) rule_ = Rule::Sum, mod10_ = true;
-    else if (id == 99) rule_ = Rule::Cross, mod10_ = true;
-    else if (id == 28 || in(51, 55) || breakpoints) rule_ = Rule::Cross;
-    else if (id == 56 || in(57, 59)) rule_ = Rule::CrossMax;
-    else if (id == 64) rule_ = Rule::AcBack;
-    else if (id == 68) rule_ = Rule::Union;
-    else if (id == 81) rule_ = Rule::Word;
-    else if (id == 91) rule_ = Rule::Max;
-    else if (id == 92) rule_ = Rule::Min;
-    else if (id == 93) rule_ = Rule::MaxMinusMin;
-    else rule_ = Rule::Front;
+    if (additive || id == 206 || id == 207)
+        rule_ = Rule::Sum;
+    else if (id == 30 || in(94, 98))
+        rule_ = Rule::Sum, mod10_ = true;
+    else if (id == 99)
+        rule_ = Rule::Cross, mod10_ = true;
+    else if (id == 28 || in(51, 55) || breakpoints)
+        rule_ = Rule::Cross;
+    else if (id == 56 || in(57, 59))
+        rule_ = Rule::CrossMax;
+    else if (id == 64)
+        rule_ = Rule::AcBack;
+    else if (id == 68)
+        rule_ = Rule::Union;
+    else if (id == 81)
+        rule_ = Rule::Word;
+    else if (id == 91)
+        rule_ = Rule::Max;
+    else if (id == 92)
+        rule_ = Rule::Min;
+    else if (id == 93)
+        rule_ = Rule::MaxMinusMin;
+    else
+        rule_ = Rule::Front;
 }
 
 int TFltValueTable::Direct(std::uint64_t word) const {
@@ -122,8 +155,8 @@ int TFltValueTable::Value(std::uint64_t word) const {
 int TFltValueTable::AcWithBack(std::uint64_t word, std::uint32_t frontIndex, int backIndex) const {
     const std::uint64_t m = word & kFrontBits;
     const int b1 = back_[backIndex].s, b2 = back_[backIndex].v;
-    const std::uint64_t marked = frontDiffs_[frontIndex] | (1ull << (b2 - b1)) |
-                                 CrossDiffs(m, b1) | CrossDiffs(m, b2);
+    const std::uint64_t marked =
+        frontDiffs_[frontIndex] | (1ull << (b2 - b1)) | CrossDiffs(m, b1) | CrossDiffs(m, b2);
     return __builtin_popcountll(marked) - 6;
 }
 
@@ -158,9 +191,12 @@ void TFltValueTable::Build() {
                         case Rule::Sum:
                         case Rule::Max:
                         case Rule::Min:
-                            if (comm && id == 65) v = f[4];
-                            else if (comm && id == 66) v = f[0];
-                            else v = TLotFunc::GetSupFltItemVal(id, d, kMaskFront);
+                            if (comm && id == 65)
+                                v = f[4];
+                            else if (comm && id == 66)
+                                v = f[0];
+                            else
+                                v = TLotFunc::GetSupFltItemVal(id, d, kMaskFront);
                             break;
                         case Rule::MaxMinusMin:
                             if (comm) {
@@ -171,17 +207,24 @@ void TFltValueTable::Build() {
                                 s = TLotFunc::GetSupFltItemVal(92, d, kMaskFront);
                             }
                             break;
-                        case Rule::Union: v = TailMask(f, 5); break;
+                        case Rule::Union:
+                            v = TailMask(f, 5);
+                            break;
                         case Rule::Cross:
                         case Rule::CrossMax: {
                             // The front's own value over its five numbers.
                             const int ownId = id == 99 ? 28 : id;
                             v = TLotFunc::GetSupFltItemVal(ownId, d, kMaskFront);
-                            if (ownId == 28 || ownId == 101 || ownId == 51) s = f[4];
-                            else if (ownId == 103) s = f[4] % 2;
-                            else if (ownId == 104) s = f[4] >= 18;
-                            else if (ownId == 52) s = f[4] + 36 * (f[4] == f[3] + 1);
-                            else if (InRange(ownId, 53, 55)) s = is(f[4]);
+                            if (ownId == 28 || ownId == 101 || ownId == 51)
+                                s = f[4];
+                            else if (ownId == 103)
+                                s = f[4] % 2;
+                            else if (ownId == 104)
+                                s = f[4] >= 18;
+                            else if (ownId == 52)
+                                s = f[4] + 36 * (f[4] == f[3] + 1);
+                            else if (InRange(ownId, 53, 55))
+                                s = is(f[4]);
                             else if (ownId == 56) {
                                 int trail = 1;
                                 while (trail < 5 && f[5 - trail] == f[4 - trail] + 1) ++trail;
@@ -219,9 +262,12 @@ void TFltValueTable::Build() {
             case Rule::Sum:
             case Rule::Max:
             case Rule::Min:
-                if (comm && id == 65) v = b2;
-                else if (comm && id == 66) v = b1;
-                else v = TLotFunc::GetSupFltItemVal(id, bd, kMaskBack);
+                if (comm && id == 65)
+                    v = b2;
+                else if (comm && id == 66)
+                    v = b1;
+                else
+                    v = TLotFunc::GetSupFltItemVal(id, bd, kMaskBack);
                 break;
             case Rule::MaxMinusMin:
                 if (comm) {
@@ -240,22 +286,33 @@ void TFltValueTable::Build() {
             case Rule::Cross:
             case Rule::CrossMax: {
                 const int ownId = id == 99 ? 28 : id;
-                if (ownId == 28) v = b2 - b1, s = b1;
-                else if (ownId == 101) v = b2 != b1, s = b1;
-                else if (ownId == 103) v = b2 % 2 != b1 % 2, s = b1 % 2;
-                else if (ownId == 104) v = (b2 >= 18) != (b1 >= 18), s = b1 >= 18;
-                else if (ownId == 51) v = link, s = b1;
-                else if (ownId == 52) v = 0, s = b1 + 13 * link;
-                else if (InRange(ownId, 53, 55)) v = is(b1) && is(b2), s = is(b1);
-                else if (ownId == 56) v = 1 + link, s = b1 + 13 * link;
+                if (ownId == 28)
+                    v = b2 - b1, s = b1;
+                else if (ownId == 101)
+                    v = b2 != b1, s = b1;
+                else if (ownId == 103)
+                    v = b2 % 2 != b1 % 2, s = b1 % 2;
+                else if (ownId == 104)
+                    v = (b2 >= 18) != (b1 >= 18), s = b1 >= 18;
+                else if (ownId == 51)
+                    v = link, s = b1;
+                else if (ownId == 52)
+                    v = 0, s = b1 + 13 * link;
+                else if (InRange(ownId, 53, 55))
+                    v = is(b1) && is(b2), s = is(b1);
+                else if (ownId == 56)
+                    v = 1 + link, s = b1 + 13 * link;
                 else { // 57-59
                     v = is(b2) ? 1 + is(b1) : is(b1);
                     s = is(b1) + 2 * is(b2);
                 }
                 break;
             }
-            case Rule::AcBack: v = b2, s = b1; break;
-            default: break;
+            case Rule::AcBack:
+                v = b2, s = b1;
+                break;
+            default:
+                break;
             }
             e.v = static_cast<std::int16_t>(v);
             e.s = static_cast<std::uint8_t>(s);
@@ -269,15 +326,19 @@ void TFltValueTable::Build() {
     for (int fs = 0; fs < 256; ++fs)
         for (int bs = 0; bs < kCrossStride; ++bs) {
             int x = 0;
-            if (ownId == 28) x = std::abs(bs - fs);
-            else if (ownId == 101 || ownId == 103 || ownId == 104) x = bs != fs;
-            else if (ownId == 51) x = bs == fs + 1;
+            if (ownId == 28)
+                x = std::abs(bs - fs);
+            else if (ownId == 101 || ownId == 103 || ownId == 104)
+                x = bs != fs;
+            else if (ownId == 51)
+                x = bs == fs + 1;
             else if (ownId == 52) {
                 const int f5 = fs % 36, frontLink = fs / 36;
                 const int b1 = bs % 13, backLink = bs / 13;
                 const bool joined = b1 == f5 + 1;
                 x = (joined && !frontLink) + (backLink && !joined);
-            } else if (InRange(ownId, 53, 55)) x = fs && (bs & 1);
+            } else if (InRange(ownId, 53, 55))
+                x = fs && (bs & 1);
             else if (ownId == 56) {
                 const int f5 = fs % 36, trail = fs / 36 + 1;
                 const int b1 = bs % 13, backLink = bs / 13;
@@ -288,6 +349,30 @@ void TFltValueTable::Build() {
             }
             cross_[fs * kCrossStride + bs] = static_cast<std::int8_t>(x);
         }
+}
+
+TFltValueGroup::TFltValueGroup(std::vector<const TFltValueTable*> tables)
+    : tables_(std::move(tables)), count_(static_cast<int>(tables_.size())) {
+    for (int k = 0; k < count_; ++k)
+        if (tables_[k]->rule_ != TFltValueTable::Rule::Front) {
+            joinedPos_.push_back(k);
+            joinedTables_.push_back(tables_[k]);
+        }
+    joinedCount_ = static_cast<int>(joinedPos_.size());
+    rows_.resize(std::size_t(TFltValueTable::kFrontSets) * count_);
+    joined_.resize(std::size_t(TFltValueTable::kFrontSets) * joinedCount_);
+    for (int k = 0; k < count_; ++k) {
+        const auto& src = tables_[k]->front_;
+        if (src.empty()) continue; // computed from the word
+        for (std::uint32_t f = 0; f < TFltValueTable::kFrontSets; ++f)
+            rows_[std::size_t(f) * count_ + k] = src[f].v;
+    }
+    for (int k = 0; k < joinedCount_; ++k) {
+        const auto& src = joinedTables_[k]->front_;
+        if (src.empty()) continue;
+        for (std::uint32_t f = 0; f < TFltValueTable::kFrontSets; ++f)
+            joined_[std::size_t(f) * joinedCount_ + k] = src[f];
+    }
 }
 
 const TFltValueTable& TFltValueTables::Get(int id, TFltForm form, bool includeBack) {

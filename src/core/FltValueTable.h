@@ -42,28 +42,7 @@ public:
     int Value(std::uint64_t word, std::uint32_t frontIndex, int backIndex) const {
         if (rule_ == Rule::Front) return front_[frontIndex].v;
         if (rule_ == Rule::Word) return Direct(word);
-        const TEntry f = front_[frontIndex];
-        const TEntry b = back_[backIndex];
-        int v;
-        switch (rule_) {
-        case Rule::Sum: v = f.v + b.v; break;
-        case Rule::Max: v = f.v > b.v ? f.v : b.v; break;
-        case Rule::Min: v = f.v < b.v ? f.v : b.v; break;
-        case Rule::MaxMinusMin:
-            v = (f.v > b.v ? f.v : b.v) - (f.s < b.s ? f.s : b.s);
-            break;
-        case Rule::Union: v = __builtin_popcount(static_cast<unsigned>(f.v | b.v)); break;
-        case Rule::Cross: v = f.v + b.v + cross_[f.s * kCrossStride + b.s]; break;
-        case Rule::CrossMax: {
-            const int x = cross_[f.s * kCrossStride + b.s];
-            v = f.v > b.v ? f.v : b.v;
-            v = v > x ? v : x;
-            break;
-        }
-        case Rule::AcBack: v = AcWithBack(word, frontIndex, backIndex); break;
-        default: return Direct(word);
-        }
-        return mod10_ ? v % 10 : v;
+        return Join(front_[frontIndex], word, frontIndex, backIndex);
     }
 
     // Value of any bet: single bets through the tables, anything else directly.
@@ -73,7 +52,16 @@ public:
 
 private:
     enum class Rule : std::uint8_t {
-        Front, Sum, Max, Min, MaxMinusMin, Union, Cross, CrossMax, AcBack, Word
+        Front,
+        Sum,
+        Max,
+        Min,
+        MaxMinusMin,
+        Union,
+        Cross,
+        CrossMax,
+        AcBack,
+        Word
     };
     struct TEntry {
         std::int16_t v = 0; // the zone's own value
@@ -88,10 +76,52 @@ private:
             for (int m = 0; m < 4096; ++m) at[m] = -1;
             int k = 0;
             for (int a = 0; a < 12; ++a)
-                for (int b = a + 1; b < 12; ++b) at[(1 << a) | (1 << b)] = static_cast<std::int8_t>(k++);
+                for (int b = a + 1; b < 12; ++b)
+                    at[(1 << a) | (1 << b)] = static_cast<std::int8_t>(k++);
         }
     };
     static const TBackIndex kBackIndex;
+
+    friend class TFltValueGroup;
+
+    int Join(TEntry f, std::uint64_t word, std::uint32_t frontIndex, int backIndex) const {
+        const TEntry b = back_[backIndex];
+        int v;
+        switch (rule_) {
+        case Rule::Sum:
+            v = f.v + b.v;
+            break;
+        case Rule::Max:
+            v = f.v > b.v ? f.v : b.v;
+            break;
+        case Rule::Min:
+            v = f.v < b.v ? f.v : b.v;
+            break;
+        case Rule::MaxMinusMin:
+            v = (f.v > b.v ? f.v : b.v) - (f.s < b.s ? f.s : b.s);
+            break;
+        case Rule::Union:
+            v = __builtin_popcount(static_cast<unsigned>(f.v | b.v));
+            break;
+        case Rule::Cross:
+            v = f.v + b.v + cross_[f.s * kCrossStride + b.s];
+            break;
+        case Rule::CrossMax: {
+            const int x = cross_[f.s * kCrossStride + b.s];
+            v = f.v > b.v ? f.v : b.v;
+            v = v > x ? v : x;
+            break;
+        }
+        case Rule::AcBack:
+            v = AcWithBack(word, frontIndex, backIndex);
+            break;
+        case Rule::Front:
+            return f.v;
+        default:
+            return Direct(word);
+        }
+        return mod10_ ? v % 10 : v;
+    }
 
     void Classify();
     void Build();
@@ -104,8 +134,35 @@ private:
     bool mod10_ = false;
     std::vector<TEntry> front_;
     std::array<TEntry, kBackPairs> back_{};
-    std::vector<std::int8_t> cross_;         // [front state][back state]
-    std::vector<std::uint64_t> frontDiffs_;  // AC: differences inside the front set
+    std::vector<std::int8_t> cross_;        // [front state][back state]
+    std::vector<std::uint64_t> frontDiffs_; // AC: differences inside the front set
+};
+
+// The tables of one filter's items with their front entries side by side, one row per front
+// set: a bet's values then come from one or two cache lines instead of one line per item.
+class TFltValueGroup {
+public:
+    explicit TFltValueGroup(std::vector<const TFltValueTable*> tables);
+
+    int Count() const { return static_cast<int>(tables_.size()); }
+    // Values of a single bet, in the order of the tables, into out[0 .. Count() - 1].
+    void Values(std::uint64_t word, std::uint32_t frontIndex, int backIndex, int* out) const {
+        const std::int16_t* row = rows_.data() + frontIndex * count_;
+        for (int k = 0; k < count_; ++k) out[k] = row[k];
+        if (joinedCount_ == 0) return;
+        const TFltValueTable::TEntry* joined = joined_.data() + frontIndex * joinedCount_;
+        for (int k = 0; k < joinedCount_; ++k)
+            out[joinedPos_[k]] = joinedTables_[k]->Join(joined[k], word, frontIndex, backIndex);
+    }
+
+private:
+    std::vector<const TFltValueTable*> tables_;
+    int count_ = 0;
+    int joinedCount_ = 0;
+    std::vector<int> joinedPos_; // items joined with the back zone
+    std::vector<const TFltValueTable*> joinedTables_;
+    std::vector<std::int16_t> rows_;             // every item's front value
+    std::vector<TFltValueTable::TEntry> joined_; // front entries of the joined items
 };
 
 // The tables of one filter run, built on first use and shared by every filter that asks.

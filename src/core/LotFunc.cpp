@@ -203,9 +203,13 @@ TSeq Masked(const TBinChipD& chip, const TPosMask& mask) {
     return s;
 }
 
-const TPosMask& BackMask(bool includeBack) { return includeBack ? kMaskAll : kMaskFront; }
+const TPosMask& BackMask(bool includeBack) {
+    return includeBack ? kMaskAll : kMaskFront;
+}
 
-int Tail(int c) { return c % 10; }
+int Tail(int c) {
+    return c % 10;
+}
 
 int TypeCount(const TSeq& s, int type) {
     int k = 0;
@@ -392,9 +396,15 @@ int WalkNumberChanges(const TSeq& s) {
     return k;
 }
 
-int Parity(int c) { return c % 2; }
-int Size(int c) { return c >= 18 ? 1 : 0; }
-int Same(int c) { return c; }
+int Parity(int c) {
+    return c % 2;
+}
+int Size(int c) {
+    return c >= 18 ? 1 : 0;
+}
+int Same(int c) {
+    return c;
+}
 
 // Item ids 1-9 and 22-26 name these number types.
 constexpr int kCountType[10] = {-1, 0, 1, 6, 2, 3, 8, 9, 10, 11};
@@ -403,7 +413,8 @@ constexpr int kTailSumType[5] = {0, 1, 2, 3, 6};
 
 int MaxOfNeighbourGaps(const TBinChipD& c, bool largest) {
     int m = c[1] - c[0];
-    for (int i = 2; i < 5; ++i) m = largest ? std::max(m, c[i] - c[i - 1]) : std::min(m, c[i] - c[i - 1]);
+    for (int i = 2; i < 5; ++i)
+        m = largest ? std::max(m, c[i] - c[i - 1]) : std::min(m, c[i] - c[i - 1]);
     return m;
 }
 
@@ -458,7 +469,9 @@ int TLotFunc::GetFltIdByName(std::string_view name) {
     return -1;
 }
 
-int TLotFunc::FltNameCount() { return static_cast<int>(std::size(kFltNames)); }
+int TLotFunc::FltNameCount() {
+    return static_cast<int>(std::size(kFltNames));
+}
 
 std::string_view TLotFunc::FltNameAt(int index, int& id) {
     if (index < 0 || index >= FltNameCount()) {
@@ -515,29 +528,52 @@ bool TLotFunc::GetFltValBound(int id, bool flag, int& min, int& max) {
 bool TLotFunc::IsThisType(int c, int type) {
     const int t = c % 10;
     switch (type) {
-    case 0: return c % 2 != 0;
-    case 1: return c % 2 == 0;
-    case 2: return c >= 18;
-    case 3: return c < 18;
-    case 4: return c > 6;
-    case 5: return c < 7;
-    case 6: return IsPrimeCode(c);
-    case 7: return false;
-    case 8: return c % 2 != 0 && c >= 18;
-    case 9: return c % 2 != 0 && c < 18;
-    case 10: return c % 2 == 0 && c >= 18;
-    case 11: return c % 2 == 0 && c < 18;
-    case 12: return t == 0 || t == 3 || t == 4 || t == 6 || t == 7;
-    case 13: return t == 1 || t == 2 || t == 5 || t == 8 || t == 9;
-    case 14: return c >= 7 && c <= 9;
-    case 15: return c >= 3 && c <= 6;
-    case 16: return c <= 2;
-    case 17: return c == 0 || c == 3 || c == 6 || c == 9;
-    case 18: return c == 1 || c == 4 || c == 7;
-    case 19: return c == 2 || c == 5 || c == 8;
-    case 20: return c >= 5 && c <= 9;
-    case 21: return c <= 4;
-    default: return false;
+    case 0:
+        return c % 2 != 0;
+    case 1:
+        return c % 2 == 0;
+    case 2:
+        return c >= 18;
+    case 3:
+        return c < 18;
+    case 4:
+        return c > 6;
+    case 5:
+        return c < 7;
+    case 6:
+        return IsPrimeCode(c);
+    case 7:
+        return false;
+    case 8:
+        return c % 2 != 0 && c >= 18;
+    case 9:
+        return c % 2 != 0 && c < 18;
+    case 10:
+        return c % 2 == 0 && c >= 18;
+    case 11:
+        return c % 2 == 0 && c < 18;
+    case 12:
+        return t == 0 || t == 3 || t == 4 || t == 6 || t == 7;
+    case 13:
+        return t == 1 || t == 2 || t == 5 || t == 8 || t == 9;
+    case 14:
+        return c >= 7 && c <= 9;
+    case 15:
+        return c >= 3 && c <= 6;
+    case 16:
+        return c <= 2;
+    case 17:
+        return c == 0 || c == 3 || c == 6 || c == 9;
+    case 18:
+        return c == 1 || c == 4 || c == 7;
+    case 19:
+        return c == 2 || c == 5 || c == 8;
+    case 20:
+        return c >= 5 && c <= 9;
+    case 21:
+        return c <= 4;
+    default:
+        return false;
     }
 }
 
@@ -547,33 +583,60 @@ int TLotFunc::GetCommFltItemVal(int id, const TBinChipD& chip, bool includeBack)
     if (id >= 31 && id <= 35) return SecSum(Masked(chip, BackMask(includeBack)), id - 30);
     if (id >= 36 && id <= 42) return ModSum(Masked(chip, BackMask(includeBack)), id - 33);
     switch (id) {
-    case 20: return TensSum(Masked(chip, BackMask(includeBack)));
-    case 21: return Sum(FirstN(chip, includeBack));
-    case 27: return TailSum(FirstN(chip, includeBack));
-    case 28: return AdjDisSum(FirstN(chip, includeBack));
-    case 29: return PosTailSum(FirstN(chip, includeBack));
-    case 30: return Sum(FirstN(chip, includeBack)) % 10;
-    case 51: return SeqLinks(FirstN(chip, 5));
-    case 52: return SeqGroups(FirstN(chip, 5));
-    case 53: return TypePairs(FirstN(chip, includeBack), 0);
-    case 54: return TypePairs(FirstN(chip, includeBack), 1);
-    case 55: return TypePairs(FirstN(chip, includeBack), 6);
-    case 56: return SeqMax(FirstN(chip, 5));
-    case 57: return TypeRunMax(FirstN(chip, includeBack), 0);
-    case 58: return TypeRunMax(FirstN(chip, includeBack), 1);
-    case 59: return TypeRunMax(FirstN(chip, includeBack), 6);
-    case 61: return MaxDisOfNear(chip);
-    case 62: return MinDisOfNear(chip);
-    case 64: return ACSumD(chip, includeBack);
-    case 65: return MaxCodeD(chip, includeBack);
-    case 66: return MinCodeD(chip, includeBack);
-    case 67: return GetMaxDis(chip, includeBack);
-    case 68: return DistinctTails(FirstN(chip, includeBack));
-    case 81: return GetDesperseVal(chip, includeBack);
-    case 101: return Changes(FirstN(chip, 7), Same);
-    case 103: return Changes(FirstN(chip, 7), Parity);
-    case 104: return Changes(FirstN(chip, 7), Size);
-    default: return 0;
+    case 20:
+        return TensSum(Masked(chip, BackMask(includeBack)));
+    case 21:
+        return Sum(FirstN(chip, includeBack));
+    case 27:
+        return TailSum(FirstN(chip, includeBack));
+    case 28:
+        return AdjDisSum(FirstN(chip, includeBack));
+    case 29:
+        return PosTailSum(FirstN(chip, includeBack));
+    case 30:
+        return Sum(FirstN(chip, includeBack)) % 10;
+    case 51:
+        return SeqLinks(FirstN(chip, 5));
+    case 52:
+        return SeqGroups(FirstN(chip, 5));
+    case 53:
+        return TypePairs(FirstN(chip, includeBack), 0);
+    case 54:
+        return TypePairs(FirstN(chip, includeBack), 1);
+    case 55:
+        return TypePairs(FirstN(chip, includeBack), 6);
+    case 56:
+        return SeqMax(FirstN(chip, 5));
+    case 57:
+        return TypeRunMax(FirstN(chip, includeBack), 0);
+    case 58:
+        return TypeRunMax(FirstN(chip, includeBack), 1);
+    case 59:
+        return TypeRunMax(FirstN(chip, includeBack), 6);
+    case 61:
+        return MaxDisOfNear(chip);
+    case 62:
+        return MinDisOfNear(chip);
+    case 64:
+        return ACSumD(chip, includeBack);
+    case 65:
+        return MaxCodeD(chip, includeBack);
+    case 66:
+        return MinCodeD(chip, includeBack);
+    case 67:
+        return GetMaxDis(chip, includeBack);
+    case 68:
+        return DistinctTails(FirstN(chip, includeBack));
+    case 81:
+        return GetDesperseVal(chip, includeBack);
+    case 101:
+        return Changes(FirstN(chip, 7), Same);
+    case 103:
+        return Changes(FirstN(chip, 7), Parity);
+    case 104:
+        return Changes(FirstN(chip, 7), Size);
+    default:
+        return 0;
     }
 }
 
@@ -587,35 +650,62 @@ int TLotFunc::GetSupFltItemVal(int id, const TBinChipD& chip, const TPosMask& ma
     if (id >= 36 && id <= 42) return ModSum(s, id - 33);
     if (id >= 94 && id <= 98) return TypeSum(s, kTailSumType[id - 94]) % 10;
     switch (id) {
-    case 20: return TensSum(s);
-    case 21: return Sum(s);
-    case 27: return TailSum(s);
-    case 28: return WalkDisSum(s);
-    case 29: return PosTailSum(s);
-    case 30: return Sum(s) % 10;
-    case 51: return SeqLinks(s);
-    case 52: return SeqGroups(s);
-    case 53: return TypePairs(s, 0);
-    case 54: return TypePairs(s, 1);
-    case 55: return TypePairs(s, 6);
-    case 56: return SeqMax(s);
-    case 57: return TypeRunMax(s, 0);
-    case 58: return TypeRunMax(s, 1);
-    case 59: return TypeRunMax(s, 6);
-    case 68: return DistinctTails(s);
-    case 81: return FarthestNearest(s, s, true);
-    case 91: return TailMax(s);
-    case 92: return TailMin(s);
-    case 93: return TailMax(s) - TailMin(s);
-    case 99: return WalkDisSum(s) % 10;
-    case 101: return WalkNumberChanges(s);
-    case 103: return Changes(s, Parity);
-    case 104: return Changes(s, Size);
-    default: return 0;
+    case 20:
+        return TensSum(s);
+    case 21:
+        return Sum(s);
+    case 27:
+        return TailSum(s);
+    case 28:
+        return WalkDisSum(s);
+    case 29:
+        return PosTailSum(s);
+    case 30:
+        return Sum(s) % 10;
+    case 51:
+        return SeqLinks(s);
+    case 52:
+        return SeqGroups(s);
+    case 53:
+        return TypePairs(s, 0);
+    case 54:
+        return TypePairs(s, 1);
+    case 55:
+        return TypePairs(s, 6);
+    case 56:
+        return SeqMax(s);
+    case 57:
+        return TypeRunMax(s, 0);
+    case 58:
+        return TypeRunMax(s, 1);
+    case 59:
+        return TypeRunMax(s, 6);
+    case 68:
+        return DistinctTails(s);
+    case 81:
+        return FarthestNearest(s, s, true);
+    case 91:
+        return TailMax(s);
+    case 92:
+        return TailMin(s);
+    case 93:
+        return TailMax(s) - TailMin(s);
+    case 99:
+        return WalkDisSum(s) % 10;
+    case 101:
+        return WalkNumberChanges(s);
+    case 103:
+        return Changes(s, Parity);
+    case 104:
+        return Changes(s, Size);
+    default:
+        return 0;
     }
 }
 
-int TLotFunc::SumD(const TBinChipD& chip, const TPosMask& mask) { return Sum(Masked(chip, mask)); }
+int TLotFunc::SumD(const TBinChipD& chip, const TPosMask& mask) {
+    return Sum(Masked(chip, mask));
+}
 
 int TLotFunc::SecSumD(const TBinChipD& chip, const TPosMask& mask, int zone) {
     return SecSum(Masked(chip, mask), zone);
@@ -651,15 +741,21 @@ int TLotFunc::GetPosGwSumD(const TBinChipD& chip, bool includeBack) {
 int TLotFunc::GetPosGwSumD(const TBinChipD& chip, const TPosMask& mask) {
     return PosTailSum(Masked(chip, mask));
 }
-int TLotFunc::GetSeqCodeCount(const TBinChipD& chip) { return SeqLinks(FirstN(chip, 5)); }
+int TLotFunc::GetSeqCodeCount(const TBinChipD& chip) {
+    return SeqLinks(FirstN(chip, 5));
+}
 int TLotFunc::GetSeqCodeCount(const TBinChipD& chip, const TPosMask& mask) {
     return SeqLinks(Masked(chip, mask));
 }
-int TLotFunc::GetGrpOfSeqD(const TBinChipD& chip) { return SeqGroups(FirstN(chip, 5)); }
+int TLotFunc::GetGrpOfSeqD(const TBinChipD& chip) {
+    return SeqGroups(FirstN(chip, 5));
+}
 int TLotFunc::GetGrpOfSeqD(const TBinChipD& chip, const TPosMask& mask) {
     return SeqGroups(Masked(chip, mask));
 }
-int TLotFunc::GetSeqCountMaxD(const TBinChipD& chip) { return SeqMax(FirstN(chip, 5)); }
+int TLotFunc::GetSeqCountMaxD(const TBinChipD& chip) {
+    return SeqMax(FirstN(chip, 5));
+}
 int TLotFunc::GetSeqCountMaxD(const TBinChipD& chip, const TPosMask& mask) {
     return SeqMax(Masked(chip, mask));
 }
@@ -675,8 +771,12 @@ int TLotFunc::GetTypeSeqCountMaxD(const TBinChipD& chip, int type, bool includeB
 int TLotFunc::GetTypeSeqCountMaxD(const TBinChipD& chip, int type, const TPosMask& mask) {
     return TypeRunMax(Masked(chip, mask), type);
 }
-int TLotFunc::MaxDisOfNear(const TBinChipD& chip) { return MaxOfNeighbourGaps(chip, true); }
-int TLotFunc::MinDisOfNear(const TBinChipD& chip) { return MaxOfNeighbourGaps(chip, false); }
+int TLotFunc::MaxDisOfNear(const TBinChipD& chip) {
+    return MaxOfNeighbourGaps(chip, true);
+}
+int TLotFunc::MinDisOfNear(const TBinChipD& chip) {
+    return MaxOfNeighbourGaps(chip, false);
+}
 int TLotFunc::ACSumD(const TBinChipD& chip, bool includeBack) {
     return Ac(FirstN(chip, includeBack));
 }
@@ -865,8 +965,7 @@ int TLotFunc::MissSectionCodeD(const TBinChipD& chip, const std::array<int, 35>&
     int k = 0;
     for (int i = 0; i < 7; ++i) {
         int miss;
-        if (mask[i] && MissOf(chip, i, frontMiss, backMiss, miss) && miss >= lower &&
-            miss <= upper)
+        if (mask[i] && MissOf(chip, i, frontMiss, backMiss, miss) && miss >= lower && miss <= upper)
             ++k;
     }
     return k;

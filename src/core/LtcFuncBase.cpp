@@ -84,8 +84,8 @@ std::string ConvertErrorText(std::string_view text) {
     return msg;
 }
 
-template <class Pair> void PairSet(const TBinChipD& chip, const TPosMask& mask, TByteSet& set,
-                                   Pair pair) {
+template <class Pair>
+void PairSet(const TBinChipD& chip, const TPosMask& mask, TByteSet& set, Pair pair) {
     set.reset();
     for (int i = 0; i < 7; ++i) {
         if (!mask[i]) continue;
@@ -130,8 +130,7 @@ void TLtcFuncBase::CreateCodeRange(int first, int last, TArrByteArrChip& grid) {
     grid.assign(static_cast<std::size_t>(s), TByteArrayChip(static_cast<std::size_t>(s), 0));
     int v = first;
     for (int r = 0; r < s; ++r)
-        for (int c = 0; c < s; ++c, ++v)
-            grid[r][c] = v <= last ? static_cast<std::uint8_t>(v) : 0;
+        for (int c = 0; c < s; ++c, ++v) grid[r][c] = v <= last ? static_cast<std::uint8_t>(v) : 0;
 }
 
 void TLtcFuncBase::CreateCodeScrewRange(int first, int last, TArrByteArrChip& grid) {
@@ -409,8 +408,8 @@ int TLtcFuncBase::GetSameBitBinShot(const TBinChipD& a, const TBinChipD& b, int 
     int count = 0;
     for (int i = 0; i < 7; ++i) {
         if (a[i] == 0 || b[i] == 0) continue;
-        const bool same = mode == 1 ? (a[i] % 2) == (b[i] % 2)
-                                    : IsPrimeCode(a[i]) == IsPrimeCode(b[i]);
+        const bool same =
+            mode == 1 ? (a[i] % 2) == (b[i] % 2) : IsPrimeCode(a[i]) == IsPrimeCode(b[i]);
         if (same) ++count;
     }
     return count;
@@ -426,8 +425,8 @@ int TLtcFuncBase::GetChipStrShot(std::string_view a, std::string_view b) {
 int TLtcFuncBase::GetConcomitanceCodeCount(std::string_view bet, std::string_view codes,
                                            std::string_view other) {
     const std::size_t plus = bet.find('+');
-    const std::string front = StrUtil::Trim(plus == std::string_view::npos ? bet
-                                                                           : bet.substr(0, plus));
+    const std::string front =
+        StrUtil::Trim(plus == std::string_view::npos ? bet : bet.substr(0, plus));
     if (codes.empty() || front.find(codes) == std::string::npos) return -1;
     return GetChipStrShot(front, other);
 }

@@ -37,12 +37,16 @@ struct TCodeGradeSet {
 };
 using TArrCodeGradeSet = std::vector<TCodeGradeSet>;
 
-inline bool InSet(const TByteSet& s, int v) { return v >= 0 && v < 256 && s[v]; }
-inline bool InSet(const TCodeSet40& s, int v) { return v >= 0 && v < 40 && s[v]; }
+inline bool InSet(const TByteSet& s, int v) {
+    return v >= 0 && v < 256 && s[v];
+}
+inline bool InSet(const TCodeSet40& s, int v) {
+    return v >= 0 && v < 40 && s[v];
+}
 
 // The two masks the core itself uses.
-constexpr TPosMask kMaskAll = {true, true, true, true, true, true, true};       // "YYYYYYY"
-constexpr TPosMask kMaskFront = {true, true, true, true, true, false, false};   // "YYYYYnn"
+constexpr TPosMask kMaskAll = {true, true, true, true, true, true, true};     // "YYYYYYY"
+constexpr TPosMask kMaskFront = {true, true, true, true, true, false, false}; // "YYYYYnn"
 
 class TLtcFuncBase {
 public:
@@ -80,8 +84,7 @@ public:
 
     // --- sets and lists; the parsers raise EConvertError on a piece that is not a number
     static void ByteStr2Set(std::string_view text, int offset, TByteSet& set, char separator);
-    static void ByteStr2SetRec(std::string_view text, int offset, TByteSetRec& rec,
-                               char separator);
+    static void ByteStr2SetRec(std::string_view text, int offset, TByteSetRec& rec, char separator);
     static bool IsShotValSet(int value, const TByteSetRec& rec);
     static void Str2CodeSumSet(std::string_view text, TByteSet& set);
     static std::string CodeSumSet2Str(const TByteSet& set);

@@ -6,6 +6,8 @@
 #include "core/TextCodec.h"
 #include "core/TextFile.h"
 
+#include <algorithm>
+
 namespace numsieve {
 
 bool TSsqShare::GetChipFromFile(const std::string& file, std::vector<std::string>& list) {
@@ -43,13 +45,15 @@ int TSsqShare::LoadFromFormatTxtFile(const std::string& file, std::vector<std::s
         std::string_view rest = std::string_view(l).substr(colon + 1);
         for (std::size_t from = 0; from <= rest.size();) {
             std::size_t dbl = rest.find("  ", from);
-            std::string_view piece =
-                rest.substr(from, dbl == std::string_view::npos ? std::string_view::npos : dbl - from);
+            std::string_view piece = rest.substr(
+                from, dbl == std::string_view::npos ? std::string_view::npos : dbl - from);
             // With several numbered bets per row the later pieces still carry their "N:".
             std::size_t c = piece.find(':');
             if (c != std::string_view::npos) piece = piece.substr(c + 1);
-            piece = StrUtil::TrimView(piece);
-            if (TextCodec::CharCount(piece) >= 22) list.emplace_back(piece);
+            // Pieces of a cut bet are joined by the writer's separator, as "-" by default.
+            std::string bet(StrUtil::TrimView(piece));
+            bet.erase(std::remove(bet.begin(), bet.end(), '-'), bet.end());
+            if (TextCodec::CharCount(bet) >= 22) list.push_back(std::move(bet));
             if (dbl == std::string_view::npos) break;
             from = dbl + 2;
         }

@@ -7,9 +7,13 @@
 
 namespace numsieve {
 
-TUnDoList::TUnDoList() { CheckTmp(); }
+TUnDoList::TUnDoList() {
+    CheckTmp();
+}
 
-TChipStream* TUnDoList::Stream() const { return stream_ ? stream_ : App().CurChipStream; }
+TChipStream* TUnDoList::Stream() const {
+    return stream_ ? stream_ : App().CurChipStream;
+}
 
 void TUnDoList::SetMaxRecord(int n) {
     if (n < 1) n = 1;

@@ -32,7 +32,9 @@ public:
 
 private:
     TChipStream* Stream() const;
-    const std::string& Slot(int index) const { return files_[static_cast<std::size_t>(index % depth_)]; }
+    const std::string& Slot(int index) const {
+        return files_[static_cast<std::size_t>(index % depth_)];
+    }
 
     std::vector<std::string> files_;
     int depth_ = 5;

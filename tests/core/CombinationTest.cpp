@@ -1,5 +1,5 @@
-#include "core/AChipFunc.h"
 #include "core/Combination.h"
+#include "core/AChipFunc.h"
 #include "core/Errors.h"
 
 #include <gtest/gtest.h>
