@@ -9,8 +9,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 namespace numsieve {
@@ -48,8 +46,6 @@ template <class TTest>
 TFilterPassStatus RunPass(TTest& test, TChipStream& current, const TFilterPassOptions& options,
                           std::string& msg) {
     msg.clear();
-    auto T0 = std::chrono::steady_clock::now();
-    auto LAP = [&](const char* what) { if (!std::getenv("NS_PT")) return; auto t = std::chrono::steady_clock::now(); std::fprintf(stderr, "%s %.3f\n", what, std::chrono::duration<double>(t - T0).count()); T0 = t; };
     const bool hadMultiples = current.FsLineCount() != 0;
     current.UnCombineResult();
     // A cancelled split leaves the result as it was: the pass does not start.
@@ -58,10 +54,8 @@ TFilterPassStatus RunPass(TTest& test, TChipStream& current, const TFilterPassOp
         return TFilterPassStatus::Cancelled;
     }
 
-    LAP("split");
     TArrBinChipF chips;
     current.GetAllChipBin(chips);
-    LAP("read");
 
     IProgressPtr progress = NewfrmProgress();
     progress->SetMax(current.ChipCount());
@@ -106,7 +100,6 @@ TFilterPassStatus RunPass(TTest& test, TChipStream& current, const TFilterPassOp
         else
             chips[kept++] = chip; // kept bets move down in place, in order
     }
-    LAP("test");
     if (cancelled) {
         // Nothing was replaced: the result keeps all its bets, the rejects file its last pass.
         msg = kMsgFilterCancelled;
@@ -123,10 +116,8 @@ TFilterPassStatus RunPass(TTest& test, TChipStream& current, const TFilterPassOp
     // The rejects first: should the result then fail to be replaced, every bet is still in
     // one of the two files.
     rejects.Commit();
-    LAP("rejects");
     chips.resize(kept);
     current.SetAllChipBin(chips, static_cast<int>(kept));
-    LAP("kept");
     msg = FilterSummary(options.CountBefore, current.ChipCount());
     return TFilterPassStatus::Done;
 }
