@@ -213,7 +213,7 @@ void TCommFilter::SetSpecFilter(int index, std::string_view prefix) {
     FItems[static_cast<std::size_t>(index)].IncBack = !prefix.empty() && prefix[0] == 'B';
 }
 
-TCommFilter::TCommFilter() = default;
+TCommFilter::TCommFilter() : app_(&App()) {}
 TCommFilter::~TCommFilter() = default;
 
 bool TCommFilter::FPrepare() {
@@ -269,7 +269,7 @@ bool TCommFilter::FPrepare() {
 }
 
 void TCommFilter::FExecute(std::string_view chipText, int& err1, int& err2) {
-    const TBinChipD& chip = App().CurFltChipD;
+    const TBinChipD& chip = app_->CurFltChipD;
     const std::uint64_t word = fast_ ? SingleWord(chip) : 0;
     if (word == 0) {
         TCommFilterBase::FExecute(chipText, err1, err2);
