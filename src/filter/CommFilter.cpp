@@ -54,7 +54,8 @@ std::uint64_t SampleWord(std::uint32_t f, int b) {
         for (int c = next; c <= 35; ++c) {
             // Sets that start with c at this place: C(35 - c, k - 1).
             std::uint64_t n = 1;
-            for (int i = 0; i < k - 1; ++i) n = n * static_cast<std::uint64_t>(35 - c - i) / static_cast<std::uint64_t>(i + 1);
+            for (int i = 0; i < k - 1; ++i)
+                n = n * static_cast<std::uint64_t>(35 - c - i) / static_cast<std::uint64_t>(i + 1);
             if (rest < n) {
                 w |= 1ull << (c - 1);
                 next = c + 1;
@@ -120,8 +121,8 @@ bool TCommFilterBase::FPrepare() {
         }
         TCommFltItem& item = FItems[i];
         const std::size_t c = text.find(':'), t = text.find('~');
-        const std::string_view name = c == std::string_view::npos ? std::string_view{}
-                                                                   : text.substr(0, c);
+        const std::string_view name =
+            c == std::string_view::npos ? std::string_view{} : text.substr(0, c);
         item.Id = GetFltID(name);
         // Numbers that do not convert leave the rest of the item at 0.
         if (c == std::string_view::npos || t == std::string_view::npos || t < c) continue;
@@ -206,7 +207,9 @@ int TCommFilter::GetCount(int index, const TBinChipD& chip) {
     return TLotFunc::GetCommFltItemVal(item.Id, chip, item.IncBack);
 }
 
-int TCommFilter::GetFltID(std::string_view name) { return TLotFunc::GetFltIdByName(name); }
+int TCommFilter::GetFltID(std::string_view name) {
+    return TLotFunc::GetFltIdByName(name);
+}
 
 void TCommFilter::SetSpecFilter(int index, std::string_view prefix) {
     if (index < 0 || static_cast<std::size_t>(index) >= FItems.size()) return;
@@ -247,7 +250,8 @@ bool TCommFilter::FPrepare() {
     // Failure rates on a spread sample of single bets decide the order of the hard items.
     std::vector<int> fails(joined_.size(), 0);
     for (std::uint32_t k = 0; k < 4096; ++k) {
-        const std::uint32_t f = static_cast<std::uint32_t>((k * 2654435761u) % TFltValueTable::kFrontSets);
+        const std::uint32_t f =
+            static_cast<std::uint32_t>((k * 2654435761u) % TFltValueTable::kFrontSets);
         const int b = static_cast<int>(k % TFltValueTable::kBackPairs);
         for (std::size_t j = 0; j < joined_.size(); ++j) {
             // Value reads the word only for the rules that need the numbers themselves.
@@ -289,7 +293,8 @@ void TCommFilter::FExecute(std::string_view chipText, int& err1, int& err2) {
     if (!joined_.empty()) {
         const int back = TFltValueTable::BackIndex(word);
         for (const TJoined& j : joined_)
-            if (!Tally(j.Table->Value(word, lastFrontIndex_, back), j.Min, j.Max, j.InTolerance, err1))
+            if (!Tally(j.Table->Value(word, lastFrontIndex_, back), j.Min, j.Max, j.InTolerance,
+                       err1))
                 return;
     }
     for (std::size_t i : directItems_) {

@@ -70,7 +70,9 @@ std::string FltNormalizeBreaks(std::string_view text) {
 TFilter::TFilter() = default;
 TFilter::~TFilter() = default;
 
-void TFilter::SetFltStr(std::string_view text) { FFltStr = FltNormalizeBreaks(text); }
+void TFilter::SetFltStr(std::string_view text) {
+    FFltStr = FltNormalizeBreaks(text);
+}
 
 void TFilter::FDebug(std::string_view, bool, TDebugResult& rec) {
     rec.Rows.clear();
@@ -79,9 +81,13 @@ void TFilter::FDebug(std::string_view, bool, TDebugResult& rec) {
     rec.ErrCount = rec.SupErrCount = rec.TotalErr = 0;
 }
 
-int TFilter::FAutoFltRange(std::vector<std::string>&, const TBatFltSet&) { return 0; }
+int TFilter::FAutoFltRange(std::vector<std::string>&, const TBatFltSet&) {
+    return 0;
+}
 
-void TFilter::FCalcOneFltVal(std::string_view, std::string& text) { text.clear(); }
+void TFilter::FCalcOneFltVal(std::string_view, std::string& text) {
+    text.clear();
+}
 
 int TFilter::CalcTotalErr(std::string_view chipText) {
     int err1 = 0, err2 = 0;
@@ -126,7 +132,8 @@ void TFilter::Debug(std::string_view chipText, bool showAll, TDebugResult& rec) 
     else
         rec.SupErrCount = 0;
     const long long total = static_cast<long long>(rec.ErrCount) + rec.SupErrCount;
-    rec.TotalErr = total >= 2 && FOneErr ? 1 : static_cast<std::int32_t>(std::min<long long>(total, INT_MAX));
+    rec.TotalErr =
+        total >= 2 && FOneErr ? 1 : static_cast<std::int32_t>(std::min<long long>(total, INT_MAX));
 }
 
 int TFilter::AutoFltRange(std::vector<std::string>& lines, const TBatFltSet& setting) {
@@ -207,7 +214,9 @@ std::string TSupFilter::FltSemicolon2Crlf(std::string_view text) {
 
 // --- TBareFilter
 
-TBareFilter::TBareFilter(std::string name) { FName = std::move(name); }
+TBareFilter::TBareFilter(std::string name) {
+    FName = std::move(name);
+}
 
 void TBareFilter::FDebug(std::string_view chipText, bool showAll, TDebugResult& rec) {
     TFilter::FDebug(chipText, showAll, rec);

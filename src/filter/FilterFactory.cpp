@@ -20,7 +20,9 @@ namespace {
 
 TDllFilterMaker gDllFilterMaker = nullptr;
 
-template <class T> std::unique_ptr<TFilter> Make() { return std::make_unique<T>(); }
+template <class T> std::unique_ptr<TFilter> Make() {
+    return std::make_unique<T>();
+}
 
 std::string LowerAscii(std::string_view s) {
     std::string out(s);
@@ -59,8 +61,9 @@ std::string CleanFileNamePart(std::string_view name) {
         std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
         if (i + len > name.size()) break;
         if (len == 1) {
-            const bool bad = c < 0x20 || c == 0x7F || std::string_view("/\\:*?\"<>|.").find(
-                                                         static_cast<char>(c)) != std::string_view::npos;
+            const bool bad = c < 0x20 || c == 0x7F ||
+                             std::string_view("/\\:*?\"<>|.").find(static_cast<char>(c)) !=
+                                 std::string_view::npos;
             out += bad ? '_' : static_cast<char>(c);
         } else {
             out.append(name.substr(i, len));
@@ -73,9 +76,13 @@ std::string CleanFileNamePart(std::string_view name) {
 
 } // namespace
 
-void SetDllFilterMaker(TDllFilterMaker maker) { gDllFilterMaker = maker; }
+void SetDllFilterMaker(TDllFilterMaker maker) {
+    gDllFilterMaker = maker;
+}
 
-std::string FltKey(const TFilter& filter) { return filter.FName + "_" + std::to_string(filter.FID); }
+std::string FltKey(const TFilter& filter) {
+    return filter.FName + "_" + std::to_string(filter.FID);
+}
 
 // --- the kind table; a kind is listed with a null maker until its class is built.
 const TFilterKind kFilterKinds[40] = {
@@ -268,7 +275,8 @@ bool TFilterFactoryBase::LoadFromIni(const TExtIniFile& ini, std::string* err) {
         f->FID = id;
         if (f->FName == kCommFilterName) {
             if (auto* comm = dynamic_cast<TCommFilterBase*>(f))
-                comm->FCanErrNames = StrUtil::Trim(ini.ReadString(kFltErrSection, kCommFilterName, ""));
+                comm->FCanErrNames =
+                    StrUtil::Trim(ini.ReadString(kFltErrSection, kCommFilterName, ""));
         } else {
             f->FInTotalErr = ListHasEntry(group, FltKey(*f));
         }
@@ -367,7 +375,8 @@ TFilter* TFilterFactory::Add(const std::string& name) {
     }
     if (TExtIniFile* ini = App().SysIniFile.get()) {
         std::string value = ini->ReadString(kFltPluginSection, trimmed, "");
-        if (value.empty() && lower != trimmed) value = ini->ReadString(kFltPluginSection, lower, "");
+        if (value.empty() && lower != trimmed)
+            value = ini->ReadString(kFltPluginSection, lower, "");
         if (!value.empty()) {
             std::vector<std::string> parts;
             std::string_view rest = value;

@@ -128,8 +128,8 @@ TFilterPassStatus RunPass(TTest& test, TChipStream& current, const TFilterPassOp
 } // namespace
 
 std::string FilterSummary(const std::string& countBefore, long long countAfter) {
-    std::string msg = "过滤前为：" + countBefore + " 注。\r\n过滤后为：" +
-                      std::to_string(countAfter) + " 注。";
+    std::string msg =
+        "过滤前为：" + countBefore + " 注。\r\n过滤后为：" + std::to_string(countAfter) + " 注。";
     if (countAfter < 1)
         msg += "\r\n\r\n特别提醒：请检查您的过滤条件设置是否正确！\r\n"
                "原因分析：您可以使用过滤校验功能对过滤条件进行检验！";

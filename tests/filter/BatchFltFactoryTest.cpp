@@ -1,7 +1,7 @@
+#include "filter/BatchFltFactory.h"
 #include "core/AChipFunc.h"
 #include "core/AppState.h"
 #include "core/TextCodec.h"
-#include "filter/BatchFltFactory.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -90,8 +90,8 @@ TEST(BatchFltFactory, ListLines) {
         const char* file;
         bool tolerant;
     };
-    const Want want[] = {{"/p/甲.flt", false}, {"/p/a---b.flt", true}, {"/p/c.flt", false},
-                         {"/p/plain.flt", false}};
+    const Want want[] = {
+        {"/p/甲.flt", false}, {"/p/a---b.flt", true}, {"/p/c.flt", false}, {"/p/plain.flt", false}};
     ASSERT_EQ(batch.Schemes().size(), std::size(want));
     for (std::size_t i = 0; i < std::size(want); ++i) {
         EXPECT_EQ(batch.Schemes()[i].FileName, want[i].file) << i;

@@ -1,7 +1,7 @@
+#include "filter/CommFilter.h"
 #include "core/AChipFunc.h"
 #include "core/AppState.h"
 #include "core/LotFunc.h"
-#include "filter/CommFilter.h"
 #include "filter/FilterFactory.h"
 #include "workflow/BatFltSet.h"
 
@@ -121,9 +121,10 @@ TEST(CommFilter, DebugRows) {
 // The table path gives the verdict of the direct computation for every item, with and without
 // the back zone, on bets spread over the whole space.
 TEST(CommFilter, FastPathEqualsDirectValues) {
-    const char* names[] = {"奇号个数", "大号个数", "号码和值", "尾数和值", "最小号码", "最大号码",
-                           "奇连号个数", "偶连号个数", "极号间距", "最大邻号间距", "AC值", "连号个数",
-                           "质号个数", "尾数组数", "连号组数", "最小邻号间距"};
+    const char* names[] = {"奇号个数", "大号个数",     "号码和值",   "尾数和值",
+                           "最小号码", "最大号码",     "奇连号个数", "偶连号个数",
+                           "极号间距", "最大邻号间距", "AC值",       "连号个数",
+                           "质号个数", "尾数组数",     "连号组数",   "最小邻号间距"};
     std::uint32_t seed = 7;
     auto next = [&](std::uint32_t n) {
         seed = seed * 1664525u + 1013904223u;
@@ -199,6 +200,24 @@ TEST(CommFilter, BatchRangeReadsNumbers) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "R|号码和值:15~165");
     EXPECT_EQ(lines[1], "B|最小号码:1~3");
+}
+
+TEST(CommFilter, BatchRangeSkipsValuesOutsideItsHistogram) {
+    // With the back zone the AC value of 01 02 03 04 05 + 01 02 is -1.
+    TCommFilter f;
+    TBatFltSet setting;
+    setting.OverlayRate = 10000;
+    for (const char* bet : {"01 02 03 04 05 + 01 02", "01 05 12 20 33 + 03 09"}) {
+        TBinChipF c;
+        TAChipFunc::ChipStr2Bin(bet, c);
+        setting.BinChips.push_back(c);
+    }
+    std::vector<std::string> lines = {"B|AC值:0~0"};
+    EXPECT_EQ(f.AutoFltRange(lines, setting), 1);
+    TBinChipD d;
+    TAChipFunc::ChipBin2DS(setting.BinChips[1], d);
+    const int ac = TLotFunc::GetCommFltItemVal(64, d, true);
+    EXPECT_EQ(lines[0], "B|AC值:" + std::to_string(ac) + "~" + std::to_string(ac));
 }
 
 TEST(CommFilter, InSetWithTotalTolerance) {

@@ -165,21 +165,21 @@ TEST(FilterModel, DebugAgreesWithExecuteOverWindows) {
         for (const char* s : sHeaders)
             for (int err1 = 0; err1 <= 6; ++err1)
                 for (int err2 = 0; err2 <= 6; ++err2) {
-                        TCountKind f;
-                        std::string text;
-                        if (*e) text += std::string(e) + "\r\n";
-                        if (*s) text += std::string(s) + "\r\n";
-                        f.SetFltStr(text + "item");
-                        ASSERT_TRUE(f.Prepare());
-                        f.err1 = err1;
-                        f.err2 = err2;
-                        TDebugResult rec;
-                        f.Debug("bet", true, rec);
-                        const std::string where = std::string(e) + " " + s + " " +
-                                                  std::to_string(err1) + "/" + std::to_string(err2);
-                        EXPECT_EQ(rec.TotalErr, f.Execute("bet")) << where;
-                        EXPECT_EQ(rec.Rows.size(), std::size_t(*e ? 1 : 0) + (*s ? 1 : 0)) << where;
-                    }
+                    TCountKind f;
+                    std::string text;
+                    if (*e) text += std::string(e) + "\r\n";
+                    if (*s) text += std::string(s) + "\r\n";
+                    f.SetFltStr(text + "item");
+                    ASSERT_TRUE(f.Prepare());
+                    f.err1 = err1;
+                    f.err2 = err2;
+                    TDebugResult rec;
+                    f.Debug("bet", true, rec);
+                    const std::string where = std::string(e) + " " + s + " " +
+                                              std::to_string(err1) + "/" + std::to_string(err2);
+                    EXPECT_EQ(rec.TotalErr, f.Execute("bet")) << where;
+                    EXPECT_EQ(rec.Rows.size(), std::size_t(*e ? 1 : 0) + (*s ? 1 : 0)) << where;
+                }
 }
 
 TEST(FilterModel, DebugRowsName) {
@@ -232,7 +232,7 @@ TEST(FilterModel, TextIsNormalisedWhenSet) {
         const char* held;
     };
     const Case cases[] = {
-        {"a\nb", "a\r\nb"},       {"a\rb", "a\r\nb"},     {"a\r\nb", "a\r\nb"},
+        {"a\nb", "a\r\nb"},       {"a\rb", "a\r\nb"},         {"a\r\nb", "a\r\nb"},
         {"a\n\nb", "a\r\n\r\nb"}, {"a\r\r\nb", "a\r\n\r\nb"}, {"x\n", "x\r\n"},
     };
     for (const Case& c : cases) {
@@ -287,10 +287,16 @@ TEST(FilterModel, StrToInt) {
         bool ok;
         int value;
     };
-    const Case cases[] = {{"12", true, 12},          {" -3 ", true, -3},    {"+4", true, 4},
-                          {"", false, 0},            {"1x", false, 0},      {"-", false, 0},
-                          {"2147483647", true, 2147483647}, {"2147483648", false, 0},
-                          {"-2147483648", true, -2147483647 - 1}, {"99999999999999", false, 0}};
+    const Case cases[] = {{"12", true, 12},
+                          {" -3 ", true, -3},
+                          {"+4", true, 4},
+                          {"", false, 0},
+                          {"1x", false, 0},
+                          {"-", false, 0},
+                          {"2147483647", true, 2147483647},
+                          {"2147483648", false, 0},
+                          {"-2147483648", true, -2147483647 - 1},
+                          {"99999999999999", false, 0}};
     for (const Case& c : cases) {
         std::int32_t v = 0;
         EXPECT_EQ(FltStrToInt(c.text, v), c.ok) << c.text;

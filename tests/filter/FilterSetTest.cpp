@@ -24,7 +24,8 @@ using test::WriteAll;
 // A filter with a fixed verdict that counts how often it was asked.
 class TFixedFilter : public TFilter {
 public:
-    TFixedFilter(int verdict, bool inGroup, int* calls = nullptr) : verdict_(verdict), calls_(calls) {
+    TFixedFilter(int verdict, bool inGroup, int* calls = nullptr)
+        : verdict_(verdict), calls_(calls) {
         FOneErr = false;
         FInTotalErr = inGroup;
     }
@@ -48,7 +49,8 @@ struct TUiScope {
     ~TUiScope() { SetUiServices(nullptr); }
 };
 
-bool FullVerdict(const std::vector<int>& verdicts, const std::vector<bool>& group, int min, int max) {
+bool FullVerdict(const std::vector<int>& verdicts, const std::vector<bool>& group, int min,
+                 int max) {
     long long total = 0;
     bool outsider = false;
     for (std::size_t i = 0; i < verdicts.size(); ++i) {
@@ -310,8 +312,9 @@ TEST(FilterSetFile, HandMadeFileLoads) {
 TEST(FilterSetFile, GroupMembershipIsByWholeKey) {
     TTempDir dir;
     const std::string file = dir.File("g.flt");
-    WriteAll(file, TextCodec::ToDisk("[过滤]\r\n号码和值过滤_1=和值:1~2\r\n\r\n[容错]\r\n"
-                                     "高级过滤=A号码和值过滤_1|号码和值过滤_12|\r\n总容错=Y|0-2\r\n"));
+    WriteAll(file,
+             TextCodec::ToDisk("[过滤]\r\n号码和值过滤_1=和值:1~2\r\n\r\n[容错]\r\n"
+                               "高级过滤=A号码和值过滤_1|号码和值过滤_12|\r\n总容错=Y|0-2\r\n"));
     TFilterFactory set;
     ASSERT_TRUE(set.LoadFromFile(file));
     ASSERT_EQ(set.GetCount(), 1);
@@ -358,7 +361,8 @@ TEST(FilterSetFile, MalformedFileLeavesTheSetEmpty) {
         set.Add("连续号码过滤");
         EXPECT_FALSE(set.LoadFromFile(Fixture(name))) << name;
         EXPECT_EQ(set.GetCount(), 0) << name;
-        EXPECT_EQ(scope.ui.messages, std::vector<std::string>{std::string("warn: ") + kMsgFltFileBad})
+        EXPECT_EQ(scope.ui.messages,
+                  std::vector<std::string>{std::string("warn: ") + kMsgFltFileBad})
             << name;
     }
 }
@@ -386,7 +390,8 @@ TEST(FilterSetFile, LongTextsInWorkFiles) {
     EXPECT_EQ(result.rfind(".mod"), result.size() - 4);
     EXPECT_EQ(std::filesystem::path(result).parent_path().string() + "/", GetWindowsTempDir())
         << "a kind name cannot lead out of the private folder";
-    EXPECT_NE(std::filesystem::path(result).filename().string().find("号码和值过滤"), std::string::npos);
+    EXPECT_NE(std::filesystem::path(result).filename().string().find("号码和值过滤"),
+              std::string::npos);
     std::string back;
     TFilterFactoryBase::ConvertFltStrWhenGet(result, back);
     EXPECT_EQ(back, longText);

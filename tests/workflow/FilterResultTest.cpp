@@ -1,3 +1,4 @@
+#include "workflow/FilterResult.h"
 #include "core/AChipFunc.h"
 #include "core/AppState.h"
 #include "core/ChipStream.h"
@@ -6,7 +7,6 @@
 #include "frame/Progress.h"
 #include "support/Fakes.h"
 #include "support/TempDir.h"
-#include "workflow/FilterResult.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,9 @@ using test::TCancelAtProgress;
 using test::TTempDir;
 
 std::shared_ptr<TCancelAtProgress> gProgress;
-IProgressPtr MakeProgress() { return gProgress; }
+IProgressPtr MakeProgress() {
+    return gProgress;
+}
 
 // Installs a progress that cancels once a position is reached (-1: never).
 struct TProgressScope {
@@ -81,9 +83,9 @@ TEST(FilterResult, KeptAndRejectedBets) {
     EXPECT_EQ(rejects.ChipCount(), 4);
     EXPECT_EQ(rejects.LineCount(), 4);
     EXPECT_EQ(rejects.FsLineCount(), 0);
-    EXPECT_EQ(Texts(rejects), (std::vector<std::string>{"02 03 04 05 06 + 01 02", "02 03 04 05 06 + 01 03",
-                                                         "02 03 04 05 06 + 02 03",
-                                                         "07 08 09 10 11 + 04 05"}));
+    EXPECT_EQ(Texts(rejects),
+              (std::vector<std::string>{"02 03 04 05 06 + 01 02", "02 03 04 05 06 + 01 03",
+                                        "02 03 04 05 06 + 02 03", "07 08 09 10 11 + 04 05"}));
     EXPECT_EQ(gProgress->Label(), kMsgFilterPassLabel);
     EXPECT_EQ(gProgress->GetMax(), 19);
 }
@@ -96,8 +98,10 @@ TEST(FilterResult, EveryBetRemoved) {
     p.options.CountBefore = "6";
     std::string msg;
     ASSERT_EQ(p.Run(msg), TFilterPassStatus::Done);
-    EXPECT_EQ(msg, "过滤前为：6 注。\r\n过滤后为：0 注。\r\n\r\n特别提醒：请检查您的过滤条件设置是否正确！"
-                   "\r\n原因分析：您可以使用过滤校验功能对过滤条件进行检验！");
+    EXPECT_EQ(
+        msg,
+        "过滤前为：6 注。\r\n过滤后为：0 注。\r\n\r\n特别提醒：请检查您的过滤条件设置是否正确！"
+        "\r\n原因分析：您可以使用过滤校验功能对过滤条件进行检验！");
     EXPECT_EQ(p.current.ChipCount(), 0);
     EXPECT_EQ(TChipStream(p.options.RejectsFile).ChipCount(), 6);
 }
