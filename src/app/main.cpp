@@ -1,4 +1,5 @@
 #include "core/ProgramFolder.h"
+#include "gui/frame/QtUiServices.h"
 #include "gui/mainwin/MainPlaceholder.h"
 
 #include <QApplication>
@@ -7,5 +8,6 @@ int main(int argc, char** argv) {
     numsieve::ProgramFolder::Init(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName("numsieve");
+    numsieve::gui::InstallQtServices();
     return numsieve::gui::RunPlaceholderMainWindow();
 }

@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/LotFuncBase.h"
 #include "core/LotteryInit.h"
+#include "core/ShareFunc.h"
 #include "core/StrUtil.h"
 #include "core/TextCodec.h"
 
@@ -219,9 +220,7 @@ std::vector<std::string> TAChipFunc::StrChip2StrArr(std::string_view text) {
 }
 
 std::int64_t TAChipFunc::TotalListCount(int n, int k, int fixed) {
-    if (k <= fixed) return 1;
-    if (n < k) return 0;
-    return Binom(n - fixed, k - fixed);
+    return TShareFunc::TotalListCount(n, k, fixed);
 }
 
 int TAChipFunc::GetChipCount(std::uint64_t word) {

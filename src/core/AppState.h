@@ -1,8 +1,11 @@
 #pragma once
 // The process-wide state of the program, in one object reached through App().
 #include "core/ChipTypes.h"
+#include "core/ExtIniFile.h"
 #include "core/LotteryInit.h"
 
+#include <atomic>
+#include <memory>
 #include <string>
 
 namespace numsieve {
@@ -34,6 +37,12 @@ struct TAppState {
     std::string CompSetFile = "data/QRCompSet.mtm";
     std::string HelpFile = "help/index.html";
     std::string DbConStr;
+    // The program settings (numsieve.ini in the program folder); made by SysFileInit.
+    std::unique_ptr<TExtIniFile> SysIniFile;
+    // The data folder, "$XDG_DATA_HOME/zv/<program>/"; set by InitAppPath.
+    std::string AppDataPath;
+    // The cancel flag of the progress dialog, polled by every long pass.
+    std::atomic<bool> ProgressCanceled{false};
     std::string CurUrlRoot;
     TUserInfo CurUserInfo{};
 };

@@ -54,13 +54,14 @@ void TLotteryInit::SysFileInit() {
     a.LastProjFile = TShareFunc::GetAbsolutePath("LastProj.tmp");
     a.LastBatFile = TShareFunc::GetAbsolutePath("LastBat.tmp");
     a.LastBBFile = TShareFunc::GetAbsolutePath("LastBB.tmp");
-    a.FltCheckFile = GetTempFile("~FltCheck.htm");
+    a.FltCheckFile = TShareFunc::GetAbsolutePath("~FltCheck.htm");
     a.MTSetFile = TShareFunc::GetAbsolutePath("data/QRMTSet.mtm");
     a.CompSetFile = TShareFunc::GetAbsolutePath("data/QRCompSet.mtm");
-    // The settings file comes next; until it is read the defaults hold.
-    a.DefaultChipDir = TShareFunc::GetAbsolutePath("user/");
-    a.ShowChipInfo = true;
-    a.ShowFltInfo = true;
+    a.SysIniFile = std::make_unique<TExtIniFile>(TShareFunc::GetAbsolutePath("numsieve.ini"));
+    a.DefaultChipDir =
+        a.SysIniFile->ReadString("SYSTEM", "DefaultChipDir", TShareFunc::GetAbsolutePath("user/"));
+    a.ShowChipInfo = a.SysIniFile->ReadBool("SYSTEM", "ShowChipInfo", true);
+    a.ShowFltInfo = a.SysIniFile->ReadBool("SYSTEM", "ShowFltInfo", true);
 }
 
 void TLotteryInit::SoftInit() {

@@ -36,4 +36,10 @@ public:
     }
 };
 
+// The prompt interface of the running program: the GUI installs its own at start; until then
+// (and in tests that install nothing) a TNullUiServices answers, so no prompt ever blocks.
+IUiServices& GetUiServices();
+// Installs ui (not owned; nullptr goes back to the silent one).
+void SetUiServices(IUiServices* ui);
+
 } // namespace numsieve

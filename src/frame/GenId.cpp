@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <random>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -87,6 +88,27 @@ std::string GenId() {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%08x%06x%04x%06x", seconds, MachinePart() & 0xFFFFFFu, thread,
                   count);
+    return buf;
+}
+
+} // namespace numsieve
+
+namespace numsieve {
+
+std::string NewGuid() {
+    std::random_device rd;
+    unsigned char b[16];
+    for (int i = 0; i < 16; i += 4) {
+        std::uint32_t v = rd();
+        for (int k = 0; k < 4; ++k) b[i + k] = static_cast<unsigned char>(v >> (8 * k));
+    }
+    b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40); // version 4
+    b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80); // variant 1
+    char buf[40];
+    std::snprintf(buf, sizeof buf,
+                  "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}", b[0],
+                  b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
+                  b[14], b[15]);
     return buf;
 }
 

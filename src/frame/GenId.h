@@ -18,4 +18,8 @@ std::uint32_t MachinePartFromName(const std::string& name);
 // when they are not hex.
 long long MachinePartFromGuid(const std::string& guid);
 
+// A new random GUID in its usual text form: braces, upper-case hex groups
+// ("{8-4-4-4-12}").
+std::string NewGuid();
+
 } // namespace numsieve

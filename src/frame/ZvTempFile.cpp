@@ -3,7 +3,11 @@
 #include "core/Errors.h"
 #include "frame/GenId.h"
 
+#include <mutex>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
@@ -27,8 +31,7 @@ fs::path TempBase() {
     struct statfs st {};
     if (statfs("/tmp", &st) == 0 && static_cast<long>(st.f_type) == kTmpfsMagic) {
         unsigned long long avail = static_cast<unsigned long long>(st.f_bavail) * st.f_bsize;
-        if (avail < 4ull * 1024 * 1024 * 1024 && ::access("/var/tmp", W_OK) == 0)
-            return "/var/tmp";
+        if (avail < 4ull * 1024 * 1024 * 1024 && ::access("/var/tmp", W_OK) == 0) return "/var/tmp";
     }
     return "/tmp";
 }
@@ -52,14 +55,33 @@ void RemoveStaleFolders(const fs::path& base) {
 }
 
 struct PrivateDir {
+    std::mutex mutex;
     std::string path; // with trailing '/'
     int lockFd = -1;
     pid_t owner = 0;
 
-    PrivateDir() {
+    ~PrivateDir() { Remove(); }
+
+    // The folder of the calling process; a forked child leaves its parent's folder alone and
+    // makes its own.
+    std::string Get() {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (owner != ::getpid()) {
+            // Closing the inherited descriptor keeps the parent's lock: flock belongs to the
+            // open file, which the parent still holds.
+            if (lockFd >= 0) ::close(lockFd);
+            lockFd = -1;
+            path.clear();
+            Create();
+        }
+        return path;
+    }
+
+    void Create() {
         fs::path base = TempBase();
         RemoveStaleFolders(base);
-        std::string templ = (base / (std::string(kPrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
+        std::string templ =
+            (base / (std::string(kPrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
         if (!::mkdtemp(templ.data()))
             throw EFileError("cannot create the temporary folder under " + base.string());
         lockFd = ::open((templ + "/lock").c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -67,15 +89,17 @@ struct PrivateDir {
         path = templ + "/";
         owner = ::getpid();
     }
-    ~PrivateDir() { Remove(); }
+
     void Remove() {
-        // A forked child inherits the object; only the creating process removes the folder.
+        std::lock_guard<std::mutex> lock(mutex);
+        // Only the process that made the folder removes it.
         if (path.empty() || owner != ::getpid()) return;
         std::error_code ec;
         fs::remove_all(path, ec);
         if (lockFd >= 0) ::close(lockFd);
         lockFd = -1;
         path.clear();
+        owner = 0;
     }
 };
 
@@ -93,28 +117,45 @@ TZvTempFileList& TZvTempFileList::Instance() {
     return list;
 }
 
-TZvTempFileList::~TZvTempFileList() { DeleteAll(); }
+TZvTempFileList::~TZvTempFileList() {
+    DeleteAll();
+}
 
 void TZvTempFileList::Add(const std::string& name) {
     std::lock_guard<std::mutex> lock(mutex_);
-    files_.push_back(name);
+    files_.push_back({::getpid(), name});
 }
 
 std::vector<std::string> TZvTempFileList::Files() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return files_;
+    std::vector<std::string> out;
+    const pid_t self = ::getpid();
+    for (const auto& e : files_)
+        if (e.owner == self) out.push_back(e.name);
+    return out;
 }
 
 void TZvTempFileList::DeleteAll() {
-    std::vector<std::string> files;
+    std::vector<TEntry> files;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         files.swap(files_);
     }
-    for (const auto& f : files) ::unlink(f.c_str());
+    // Files inherited from a parent process are the parent's to delete.
+    const pid_t self = ::getpid();
+    for (const auto& e : files)
+        if (e.owner == self) ::unlink(e.name.c_str());
 }
 
-std::string GetWindowsTempDir() { return Dir().path; }
+std::string GetWindowsTempDir() {
+    return Dir().Get();
+}
+
+int CreateNewFile(const std::string& name) {
+    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) throw EFileError("cannot create \"" + name + "\": " + std::strerror(errno));
+    return fd;
+}
 
 std::string GetTempFile(const std::string& suffix) {
     std::string name = GetWindowsTempDir() + "~" + GenId() + "_" + suffix;

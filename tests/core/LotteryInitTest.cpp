@@ -1,5 +1,5 @@
-#include "core/AppState.h"
 #include "core/LotteryInit.h"
+#include "core/AppState.h"
 #include "core/ProgramFolder.h"
 #include "frame/ZvTempFile.h"
 #include "support/TempDir.h"
@@ -44,18 +44,19 @@ TEST(LotteryInit, StartUpNamesAndDefaults) {
     EXPECT_EQ(a.CurUserInfo.LoginResult, -1);
     EXPECT_EQ(a.UserFileDir, "user/");
 
-    for (const std::string* f : {&a.LastProjFile, &a.LastBatFile, &a.LastBBFile, &a.MTSetFile,
-                                 &a.CompSetFile, &a.HelpFile}) {
+    for (const std::string* f : {&a.LastProjFile, &a.LastBatFile, &a.LastBBFile, &a.FltCheckFile,
+                                 &a.MTSetFile, &a.CompSetFile, &a.HelpFile}) {
         EXPECT_TRUE(std::filesystem::path(*f).is_absolute()) << *f;
         EXPECT_EQ(f->rfind(folder, 0), 0u) << *f;
     }
 
     const std::string tempDir = GetWindowsTempDir();
-    const std::string first[] = {a.CurTZFile, a.FltTZFile, a.TempTZFile, a.TempTZ2File,
-                                 a.FltCheckFile};
-    const char* suffixes[] = {"~CurTZ.tmp", "~FltTZ.tmp", "~TempTZ.tmp", "~TempTZ2.tmp",
-                              "~FltCheck.htm"};
-    for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(a.FltCheckFile, folder + "~FltCheck.htm");
+    ASSERT_TRUE(a.SysIniFile);
+    EXPECT_EQ(a.SysIniFile->FileName(), folder + "numsieve.ini");
+    const std::string first[] = {a.CurTZFile, a.FltTZFile, a.TempTZFile, a.TempTZ2File};
+    const char* suffixes[] = {"~CurTZ.tmp", "~FltTZ.tmp", "~TempTZ.tmp", "~TempTZ2.tmp"};
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(first[i].rfind(tempDir, 0), 0u) << first[i];
         std::string name = std::filesystem::path(first[i]).filename().string();
         EXPECT_EQ(name.size(), 1 + 24 + 1 + std::string(suffixes[i]).size()) << name;
@@ -65,6 +66,19 @@ TEST(LotteryInit, StartUpNamesAndDefaults) {
     TLotteryInit::SysFileInit();
     EXPECT_NE(a.CurTZFile, first[0]);
     EXPECT_NE(a.TempTZ2File, first[3]);
+}
+
+TEST(LotteryInit, SettingsFileIsRead) {
+    test::TTempDir home;
+    ProgramFolder::Set(home.Path().string());
+    test::WriteAll(home.File("numsieve.ini"),
+                   "[system]\r\nDefaultChipDir=/data/bets/\r\nShowChipInfo=0\r\n"
+                   "ShowFltInfo= 1 \r\n");
+    TLotteryInit::InitBeforeRun();
+    EXPECT_EQ(App().DefaultChipDir, "/data/bets/");
+    EXPECT_FALSE(App().ShowChipInfo);
+    EXPECT_TRUE(App().ShowFltInfo);
+    App().SysIniFile.reset();
 }
 
 } // namespace

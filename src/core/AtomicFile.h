@@ -1,0 +1,14 @@
+#pragma once
+// Whole-file replacement that a crash cannot tear: the bytes go to a new file in the same
+// folder, are flushed to disk, and only then take the old file's name.
+#include <string>
+#include <string_view>
+
+namespace numsieve::AtomicFile {
+
+// Replaces (or creates) the file with exactly these bytes. A symbolic link is followed, so the
+// file it points at is replaced. The old file keeps its permissions. Raises EFileError when any
+// step fails; the old file is then unchanged and no temporary file is left behind.
+void Write(const std::string& file, std::string_view bytes);
+
+} // namespace numsieve::AtomicFile
