@@ -17,7 +17,8 @@ using namespace numsieve;
 int main() {
     const std::string csv = drawcsv::SharedDrawHistoryFile();
     if (csv.empty()) {
-        std::printf("draw_stats: skipped, the shared draw history dlt_history.csv is not present\n");
+        std::printf(
+            "draw_stats: skipped, the shared draw history dlt_history.csv is not present\n");
         return 0;
     }
     std::vector<drawcsv::TCsvDraw> draws;

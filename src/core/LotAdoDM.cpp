@@ -17,11 +17,13 @@
 namespace numsieve {
 namespace {
 
-bool EqualNoCase(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+bool EqualNoCase(const std::string& a, const char* b) {
+    return strcasecmp(a.c_str(), b) == 0;
+}
 
 // The database's own tables, the only ones ClearTable empties.
 constexpr std::array<const char*, 7> kKnownTables = {
-    "FL_Issue", "FL_KJStat", "FL_MediaCommend", "tmp_ShotQueryResult",
+    "FL_Issue",  "FL_KJStat",    "FL_MediaCommend", "tmp_ShotQueryResult",
     "FL_Player", "FT_MatchInfo", "_KjResult"};
 
 constexpr std::array<const char*, 3> kScriptTables = {"FL_Issue", "FL_KJStat", "FL_MediaCommend"};
@@ -29,9 +31,9 @@ constexpr std::array<const char*, 3> kScriptTables = {"FL_Issue", "FL_KJStat", "
 // Functions a script line may call: pure value functions, nothing that touches files,
 // extensions or the schema.
 constexpr std::array<const char*, 24> kScriptFunctions = {
-    "abs",    "coalesce", "ifnull", "nullif", "length",    "lower",     "upper", "ltrim",
-    "rtrim",  "trim",     "substr", "replace", "round",    "max",       "min",   "typeof",
-    "instr",  "date",     "time",   "datetime", "julianday", "strftime", "quote", "hex"};
+    "abs",   "coalesce", "ifnull", "nullif",   "length",    "lower",    "upper", "ltrim",
+    "rtrim", "trim",     "substr", "replace",  "round",     "max",      "min",   "typeof",
+    "instr", "date",     "time",   "datetime", "julianday", "strftime", "quote", "hex"};
 
 bool IsScriptFunction(const char* name) {
     if (!name) return false;
@@ -40,7 +42,9 @@ bool IsScriptFunction(const char* name) {
     return false;
 }
 
-bool IsMain(const char* db) { return db && strcasecmp(db, "main") == 0; }
+bool IsMain(const char* db) {
+    return db && strcasecmp(db, "main") == 0;
+}
 
 // Denies everything an update line has no business doing: other tables, other databases,
 // schema changes, pragmas, attaching files, transactions, unknown functions.
@@ -406,8 +410,7 @@ int TdmAdoBase::ExecuteUpdateBySqlFile(const std::string& fileName) {
     return count;
 }
 
-TDbValue TdmAdoBase::GetFirstVal(const std::string& sql, const TDbParams& params,
-                                 TDbQuery* query) {
+TDbValue TdmAdoBase::GetFirstVal(const std::string& sql, const TDbParams& params, TDbQuery* query) {
     TDbQuery& q = query ? *query : qryPrivate;
     q.Close();
     q.Open(sql, params);
@@ -423,8 +426,8 @@ std::int64_t TdmAdoBase::GetFirstValInt64(const std::string& sql, const TDbParam
     return q.Value(0, 0).AsInt64(def);
 }
 
-double TdmAdoBase::GetFirstValDbl(const std::string& sql, const TDbParams& params,
-                                  TDbQuery* query, double def) {
+double TdmAdoBase::GetFirstValDbl(const std::string& sql, const TDbParams& params, TDbQuery* query,
+                                  double def) {
     TDbQuery& q = query ? *query : qryPrivate;
     q.Open(sql, params);
     if (q.IsEmpty() || q.FieldCount() == 0) return def;

@@ -19,7 +19,9 @@ namespace {
 constexpr const char* kDrawn = "Result IS NOT NULL AND Result <> ''";
 constexpr const char* kCrLf = "\r\n";
 
-std::string Today() { return FormatDateTime("yyyy-MM-dd", LocalNow()); }
+std::string Today() {
+    return FormatDateTime("yyyy-MM-dd", LocalNow());
+}
 
 // Cyclic place of number m in a zone of codeCount numbers: its entry index 0 .. codeCount-1.
 int WrapIndex(std::int64_t m, int codeCount) {
@@ -64,12 +66,16 @@ std::string JoinDrawTexts(TDbQuery& q, const std::string& sql, const TDbParams& 
     return out;
 }
 
-TdmLottery& Dm() { return DmLottery(); }
+TdmLottery& Dm() {
+    return DmLottery();
+}
 
 std::int32_t Int32Of(const TDbValue& v) {
     std::int64_t x = v.AsInt64(0);
-    if (x > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (x < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    if (x > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (x < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(x);
 }
 
@@ -90,8 +96,9 @@ void FillInfo(const TDbQuery& q, std::size_t row, TLotIssueInfo& info, bool with
 
 std::vector<TDrawTexts> ReadDrawnDraws(TSqliteDb& db) {
     std::vector<TDrawTexts> draws;
-    TSqliteStmt q = db.Prepare(std::string("SELECT LotIssue, Result, Result2 FROM FL_Issue WHERE ") +
-                               kDrawn + " ORDER BY LotIssue");
+    TSqliteStmt q =
+        db.Prepare(std::string("SELECT LotIssue, Result, Result2 FROM FL_Issue WHERE ") + kDrawn +
+                   " ORDER BY LotIssue");
     while (q.Step()) draws.push_back({q.Text(0), q.Text(1), q.Text(2)});
     return draws;
 }
@@ -218,10 +225,10 @@ std::string TLotIssueOne::GetAllKJResult(const std::string& before, bool withBac
 }
 
 std::string TLotIssueOne::GetLastKJResult() {
-    return StrUtil::Trim(Dm().GetFirstValStr(
-        "SELECT Result FROM FL_Issue WHERE length(trim(Result)) >= 7 "
-        "ORDER BY EndTime DESC, LotIssue DESC LIMIT 1",
-        {}, ""));
+    return StrUtil::Trim(
+        Dm().GetFirstValStr("SELECT Result FROM FL_Issue WHERE length(trim(Result)) >= 7 "
+                            "ORDER BY EndTime DESC, LotIssue DESC LIMIT 1",
+                            {}, ""));
 }
 
 std::string TLotIssueOne::GetAllHisResultByIssue(const std::string& issue) {
@@ -309,12 +316,11 @@ void TLotIssue::ReStatNull() {
 void TLotIssue::GetIssueTeams(const std::string& issue, TArrTeamVs& list) {
     TdmLottery& dm = Dm();
     list.clear();
-    dm.qryPublic.Open(
-        "SELECT p.ItemID, p.MatchID, m.MatchType, p.HostTeam, p.VisitTeam, "
-        "m.HostTeam AS HostTeamID, m.VisitTeam AS VisitTeamID "
-        "FROM FL_Player p LEFT JOIN FT_MatchInfo m ON p.MatchID = m.MatchID "
-        "WHERE p.LotIssue = :issue ORDER BY p.ItemID",
-        {{":issue", issue}});
+    dm.qryPublic.Open("SELECT p.ItemID, p.MatchID, m.MatchType, p.HostTeam, p.VisitTeam, "
+                      "m.HostTeam AS HostTeamID, m.VisitTeam AS VisitTeamID "
+                      "FROM FL_Player p LEFT JOIN FT_MatchInfo m ON p.MatchID = m.MatchID "
+                      "WHERE p.LotIssue = :issue ORDER BY p.ItemID",
+                      {{":issue", issue}});
     for (std::size_t r = 0; r < dm.qryPublic.RecordCount(); ++r) {
         const TDbQuery& q = dm.qryPublic;
         TTeamVs t;
@@ -432,15 +438,15 @@ std::string TLotIssue::GoldenHotCode(const TCodeCounts& counts, int zoneSize, in
     return CodesText(selected, zoneSize);
 }
 
-std::string TLotIssue::GetGoldenHotCodeR(const std::string& issue, int n, int codeCount,
-                                         int select, const std::string& windows) {
+std::string TLotIssue::GetGoldenHotCodeR(const std::string& issue, int n, int codeCount, int select,
+                                         const std::string& windows) {
     TCodeCounts counts;
     GetCodeCountByIssue(issue, n, counts, TCodeZone::Front);
     return GoldenHotCode(counts, 35, codeCount, select, windows);
 }
 
-std::string TLotIssue::GetGoldenHotCodeB(const std::string& issue, int n, int codeCount,
-                                         int select, const std::string& windows) {
+std::string TLotIssue::GetGoldenHotCodeB(const std::string& issue, int n, int codeCount, int select,
+                                         const std::string& windows) {
     TCodeCounts counts;
     GetCodeCountByIssue(issue, n, counts, TCodeZone::Back);
     return GoldenHotCode(counts, 12, codeCount, select, windows);

@@ -121,10 +121,10 @@ public:
     static void GetIssueTeams(const std::string& issue, TArrTeamVs& list);
     // Two bytes per draw before the issue with back numbers, newest first, at most n draws.
     static std::vector<std::uint8_t> GetLatelyBlueBall(const std::string& issue, int n);
-    static std::string GetGoldenHotCodeR(const std::string& issue, int n, int codeCount,
-                                         int select, const std::string& windows);
-    static std::string GetGoldenHotCodeB(const std::string& issue, int n, int codeCount,
-                                         int select, const std::string& windows);
+    static std::string GetGoldenHotCodeR(const std::string& issue, int n, int codeCount, int select,
+                                         const std::string& windows);
+    static std::string GetGoldenHotCodeB(const std::string& issue, int n, int codeCount, int select,
+                                         const std::string& windows);
     // How often each number was drawn in the at most n drawn draws before the issue.
     static void GetCodeCountByIssue(const std::string& issue, int n, TCodeCounts& counts,
                                     TCodeZone zone);

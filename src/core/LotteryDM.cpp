@@ -97,7 +97,8 @@ bool TdmLottery::Open(const std::string& connectionString, const std::string& pa
         TSqliteTransaction tr(*db);
         db->Exec(Schema());
         // A table from before the data-version column gets it here.
-        if (!HasColumn(*db, "FL_Issue", "since")) db->Exec("ALTER TABLE FL_Issue ADD since INTEGER");
+        if (!HasColumn(*db, "FL_Issue", "since"))
+            db->Exec("ALTER TABLE FL_Issue ADD since INTEGER");
         db->Exec("CREATE INDEX IF NOT EXISTS index_since ON FL_Issue (since)");
         tr.Commit();
     }

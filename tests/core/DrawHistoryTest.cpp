@@ -1,8 +1,8 @@
 // The draw-history model over the real draw history, checked against straightforward
 // recomputations from the file itself.
 #include "../../bench/support/DrawHistoryCsv.h"
-#include "core/LotIssue.h"
 #include "DrawDbSupport.h"
+#include "core/LotIssue.h"
 
 #include <algorithm>
 #include <cfenv>

@@ -1,6 +1,6 @@
-#include "core/Errors.h"
 #include "core/LotIssue.h"
 #include "DrawDbSupport.h"
+#include "core/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -183,7 +183,8 @@ TEST_F(LotIssueTest, CodeCountsAndRecentBackNumbers) {
     TLotIssue::GetCodeCountByIssue("2024001", 5, counts, TCodeZone::Front);
     EXPECT_EQ(counts, Misses<35>(0, {}));
 
-    EXPECT_EQ(TLotIssue::GetLatelyBlueBall("2024010", 2), (std::vector<std::uint8_t>{11, 12, 3, 5}));
+    EXPECT_EQ(TLotIssue::GetLatelyBlueBall("2024010", 2),
+              (std::vector<std::uint8_t>{11, 12, 3, 5}));
     EXPECT_EQ(TLotIssue::GetLatelyBlueBall("2024003", 9), (std::vector<std::uint8_t>{1, 2}));
     EXPECT_TRUE(TLotIssue::GetLatelyBlueBall("2024001", 9).empty());
     EXPECT_TRUE(TLotIssue::GetLatelyBlueBall("2024010", 0).empty());
@@ -259,15 +260,16 @@ TEST_F(LotIssueTest, GoldenSection) {
 
 TEST_F(LotIssueTest, MissCountsAndStatisticsRowsByHand) {
     const std::vector<TKJStatRow> expected = {
-        {"2024001", 0, 0, 0, 0, Misses<35>(1, {{{1, 2, 3, 4, 5}, 0}}), Misses<12>(1, {{{1, 2}, 0}})},
+        {"2024001", 0, 0, 0, 0, Misses<35>(1, {{{1, 2, 3, 4, 5}, 0}}),
+         Misses<12>(1, {{{1, 2}, 0}})},
         {"2024003", 1, 1, 4, 5, Misses<35>(2, {{{1, 2, 3, 4, 6}, 0}, {{5}, 1}}),
          Misses<12>(2, {{{1, 2}, 0}})},
         {"2024005", 10, 14, 0, 0,
          Misses<35>(3, {{{10, 20, 30, 33, 35}, 0}, {{1, 2, 3, 4, 6}, 1}, {{5}, 2}}),
          Misses<12>(3, {{{3, 12}, 0}, {{1, 2}, 1}})},
         {"2024007", 10, 13, 1, 1,
-         Misses<35>(4, {{{1, 11, 21, 31, 35}, 0}, {{10, 20, 30, 33}, 1}, {{2, 3, 4, 6}, 2},
-                        {{5}, 3}}),
+         Misses<35>(4,
+                    {{{1, 11, 21, 31, 35}, 0}, {{10, 20, 30, 33}, 1}, {{2, 3, 4, 6}, 2}, {{5}, 3}}),
          Misses<12>(4, {{{3, 5}, 0}, {{12}, 1}, {{1, 2}, 2}})},
         {"2024009", 11, 16, 0, 0,
          Misses<35>(5, {{{2, 3, 4, 5, 6}, 0}, {{1, 11, 21, 31, 35}, 1}, {{10, 20, 30, 33}, 2}}),
@@ -316,8 +318,9 @@ TEST_F(LotIssueTest, IncrementalStatisticsEqualAFullRebuild) {
          {"DELETE FROM FL_KJStat WHERE LotIssue = '2024003'",
           "UPDATE FL_Issue SET Result = '07 08 09 10 11', Result2 = '01 12' "
           "WHERE LotIssue = '2024010'"}},
-        {"a draw corrected", {"UPDATE FL_Issue SET Result = '01 02 03 04 07' "
-                              "WHERE LotIssue = '2024003'"}},
+        {"a draw corrected",
+         {"UPDATE FL_Issue SET Result = '01 02 03 04 07' "
+          "WHERE LotIssue = '2024003'"}},
         {"a draw deleted with its row",
          {"DELETE FROM FL_Issue WHERE LotIssue = '2024005'",
           "DELETE FROM FL_KJStat WHERE LotIssue = '2024005'"}},

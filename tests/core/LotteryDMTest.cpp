@@ -1,9 +1,9 @@
+#include "core/LotteryDM.h"
+#include "DrawDbSupport.h"
 #include "core/AppState.h"
 #include "core/Errors.h"
-#include "core/LotteryDM.h"
 #include "core/LotteryInit.h"
 #include "core/ProgramFolder.h"
-#include "DrawDbSupport.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -50,7 +50,8 @@ TEST_F(DrawDb, SingleStatementOperations) {
     EXPECT_FALSE(dm.ExecuteUpdate("   "));
     EXPECT_FALSE(dm.ExecuteUpdate("INSERT INTO nowhere VALUES (1)"));
     // Only one statement runs through ExecuteUpdate: a second one fails the whole call.
-    EXPECT_FALSE(dm.ExecuteUpdate("INSERT INTO FL_Player (ItemID) VALUES (1); DELETE FROM FL_Issue"));
+    EXPECT_FALSE(
+        dm.ExecuteUpdate("INSERT INTO FL_Player (ItemID) VALUES (1); DELETE FROM FL_Issue"));
     EXPECT_EQ(Count("SELECT count(*) FROM FL_Player"), 0);
 
     EXPECT_EQ(dm.GetFirstVal("SELECT LotIssue FROM FL_Issue").AsInt64(-1), 0); // no row: 0
@@ -83,11 +84,14 @@ TEST_F(DrawDb, StatementListRunsLinesThatBeginWithALetter) {
         std::vector<std::string> lines;
         int count;
     } cases[] = {
-        {"blank, comment, insert", {"", "-- INSERT INTO FL_Player (ItemID) VALUES (9)",
-                                    "  INSERT INTO FL_Player (ItemID) VALUES (1)  "}, 1},
+        {"blank, comment, insert",
+         {"", "-- INSERT INTO FL_Player (ItemID) VALUES (9)",
+          "  INSERT INTO FL_Player (ItemID) VALUES (1)  "},
+         1},
         {"a failing line is skipped",
          {"INSERT INTO FL_Player (ItemID) VALUES (2)", "INSERT INTO nowhere VALUES (1)",
-          "INSERT INTO FL_Player (ItemID) VALUES (3)"}, 2},
+          "INSERT INTO FL_Player (ItemID) VALUES (3)"},
+         2},
         {"digits and symbols first", {"1 INSERT", "(SELECT 1)"}, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(dm.ExecuteUpdate(c.lines), c.count) << c.name;
@@ -181,7 +185,7 @@ TEST_F(UpdateScript, GoodLinesApplyAroundRefusedAndFailingOnes) {
         "DELETE FROM FL_MediaCommend WHERE MediaName = 'C'; DROP TABLE FL_Issue\r\n"
         "delete from FL_MediaCommend where MediaName = 'B'\r\n"
         "INSERT INTO FL_Issue (LotIssue) VALUES ('2024001')\r\n"; // duplicate: fails, last
-    EXPECT_FALSE(UpdateQrDataText(script)); // the last line run failed
+    EXPECT_FALSE(UpdateQrDataText(script));                       // the last line run failed
     EXPECT_EQ(dm.GetFirstValStr("SELECT Result FROM FL_Issue WHERE LotIssue = '2024011'", {}, ""),
               "07 08 09 10 11");
     EXPECT_EQ(dm.GetFirstValStr("SELECT Memo FROM FL_Issue WHERE LotIssue = '2024011'", {}, ""),

@@ -1,8 +1,8 @@
-#include "core/Errors.h"
 #include "core/MediaFunc.h"
+#include "DrawDbSupport.h"
+#include "core/Errors.h"
 #include "frame/Progress.h"
 #include "support/Fakes.h"
-#include "DrawDbSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,9 @@ namespace numsieve {
 namespace {
 
 std::shared_ptr<test::TCancelAtProgress> g_progress;
-IProgressPtr RecordingProgress() { return g_progress; }
+IProgressPtr RecordingProgress() {
+    return g_progress;
+}
 
 class MediaFuncTest : public test::TDrawDbTest {
 protected:
@@ -118,10 +120,10 @@ TEST_F(MediaFuncTest, NamesAndAverages) {
     // Real division, rounded half to even: 1 / 32 and 3 / 32 of a hit.
     Db().Exec("DELETE FROM FL_MediaCommend");
     for (int i = 0; i < 32; ++i)
-        ASSERT_TRUE(dm.ExecuteUpdate("INSERT INTO FL_MediaCommend (LotIssue, MediaName, "
-                                     "MatchNum, BaseHit) VALUES ('1', ?, ?, ?)",
-                                     {{"", std::to_string(i)}, {"", i == 0 ? 1 : 0},
-                                      {"", i < 3 ? 1 : 0}}));
+        ASSERT_TRUE(
+            dm.ExecuteUpdate("INSERT INTO FL_MediaCommend (LotIssue, MediaName, "
+                             "MatchNum, BaseHit) VALUES ('1', ?, ?, ?)",
+                             {{"", std::to_string(i)}, {"", i == 0 ? 1 : 0}, {"", i < 3 ? 1 : 0}}));
     EXPECT_EQ(TMediaFunc::GetShotAvg("1", true), 312);  // 312.5
     EXPECT_EQ(TMediaFunc::GetShotAvg("1", false), 938); // 937.5
     Db().Exec("DELETE FROM FL_MediaCommend");
