@@ -96,6 +96,12 @@ TEST_F(DrawDb, StatementListRunsLinesThatBeginWithALetter) {
     };
     for (const Case& c : cases) EXPECT_EQ(dm.ExecuteUpdate(c.lines), c.count) << c.name;
     EXPECT_EQ(dm.GetSomeValStr("SELECT ItemID FROM FL_Player ORDER BY ItemID", {}, ","), "1,2,3");
+    // Inside the caller's transaction the list joins it.
+    Db().Exec("BEGIN");
+    EXPECT_EQ(dm.ExecuteUpdate(std::vector<std::string>{"DELETE FROM FL_Player"}), 1);
+    EXPECT_TRUE(Db().InTransaction());
+    Db().Exec("ROLLBACK");
+    EXPECT_EQ(Count("SELECT count(*) FROM FL_Player"), 3);
 }
 
 TEST_F(DrawDb, ClearTableOnlyForTheDatabasesTables) {
