@@ -189,7 +189,7 @@ TEST_F(UpdateScript, GoodLinesApplyAroundRefusedAndFailingOnes) {
         "PRAGMA user_version = 9\r\n"
         "UPDATE FL_Issue SET Memo = 'flid' WHERE flid = '2024011'\r\n"
         "DELETE FROM FL_MediaCommend WHERE MediaName = 'C'; DROP TABLE FL_Issue\r\n"
-        "delete from FL_MediaCommend where MediaName = 'B'\r\n"
+        "delete from FL_MediaCommend where MediaName = 'B';\r\n"
         "INSERT INTO FL_Issue (LotIssue) VALUES ('2024001')\r\n"; // duplicate: fails, last
     EXPECT_FALSE(UpdateQrDataText(script));                       // the last line run failed
     EXPECT_EQ(dm.GetFirstValStr("SELECT Result FROM FL_Issue WHERE LotIssue = '2024011'", {}, ""),
