@@ -83,31 +83,6 @@ int TFilter::FAutoFltRange(std::vector<std::string>&, const TBatFltSet&) { retur
 
 void TFilter::FCalcOneFltVal(std::string_view, std::string& text) { text.clear(); }
 
-int TFilter::Tolerate(int err1, int err2) const {
-    if (FCanErr) {
-        if (err1 >= FCanErrMin && err1 <= FCanErrMax)
-            err1 = 0;
-        else if (err1 == 0)
-            err1 = 1; // fewer failures than the window's lower bound delete too
-    }
-    if (FCanSupErr && (err2 < FCanSupErrMin || err2 > FCanSupErrMax)) {
-        if (err2 == 0) err2 = 1;
-    } else {
-        err2 = 0;
-    }
-    const long long sum = static_cast<long long>(err1) + err2;
-    if (sum > 1 && FOneErr) return 1;
-    if (sum > INT_MAX) return INT_MAX;
-    if (sum < INT_MIN) return INT_MIN;
-    return static_cast<int>(sum);
-}
-
-int TFilter::Execute(std::string_view chipText) {
-    int err1 = 0, err2 = 0;
-    FExecute(chipText, err1, err2);
-    return Tolerate(err1, err2);
-}
-
 int TFilter::CalcTotalErr(std::string_view chipText) {
     int err1 = 0, err2 = 0;
     FExecuteTotalErr(chipText, err1, err2);
