@@ -93,9 +93,16 @@ public:
         return s;
     }
 
+    // No allocation: the host calls this for every bet of a pass.
     int Sum() const {
         int s = 0;
-        for (int n : Front()) s += n;
+        if (form == 'F') {
+            for (int byte = 0; byte < 5; ++byte)
+                for (unsigned bits = chipF[byte]; bits; bits &= bits - 1)
+                    s += byte * 8 + __builtin_ctz(bits) + 1;
+        } else if (form == 'D') {
+            for (int i = 0; i < 5; ++i) s += chipD[i];
+        }
         return s;
     }
 };
