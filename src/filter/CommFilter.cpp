@@ -70,6 +70,18 @@ std::uint64_t SampleWord(std::uint32_t f, int b) {
     return w;
 }
 
+// Counts one item's value into err1; false when it fails outside the tolerance group, which
+// decides the verdict (err1 is then kCommFltHardErr).
+inline bool Tally(int v, std::int32_t min, std::int32_t max, bool tolerant, int& err1) {
+    if (v >= min && v <= max) return true;
+    if (!tolerant) {
+        err1 = kCommFltHardErr;
+        return false;
+    }
+    ++err1;
+    return true;
+}
+
 } // namespace
 
 TCommFilterBase::TCommFilterBase() {
@@ -124,13 +136,9 @@ void TCommFilterBase::FExecute(std::string_view, int& err1, int&) {
     err1 = 0;
     const TBinChipD& chip = App().CurFltChipD;
     for (std::size_t i = 0; i < FItems.size(); ++i) {
-        const int v = GetCount(static_cast<int>(i), chip);
-        if (v >= FItems[i].Min && v <= FItems[i].Max) continue;
-        if (!FItems[i].InTolerance) {
-            err1 = kCommFltHardErr;
+        const TCommFltItem& item = FItems[i];
+        if (!Tally(GetCount(static_cast<int>(i), chip), item.Min, item.Max, item.InTolerance, err1))
             return;
-        }
-        ++err1;
     }
 }
 
@@ -205,7 +213,7 @@ void TCommFilter::SetSpecFilter(int index, std::string_view prefix) {
     FItems[static_cast<std::size_t>(index)].IncBack = !prefix.empty() && prefix[0] == 'B';
 }
 
-TCommFilter::TCommFilter() = default;
+TCommFilter::TCommFilter() : app_(&App()) {}
 TCommFilter::~TCommFilter() = default;
 
 bool TCommFilter::FPrepare() {
@@ -261,7 +269,7 @@ bool TCommFilter::FPrepare() {
 }
 
 void TCommFilter::FExecute(std::string_view chipText, int& err1, int& err2) {
-    const TBinChipD& chip = App().CurFltChipD;
+    const TBinChipD& chip = app_->CurFltChipD;
     const std::uint64_t word = fast_ ? SingleWord(chip) : 0;
     if (word == 0) {
         TCommFilterBase::FExecute(chipText, err1, err2);
@@ -280,24 +288,14 @@ void TCommFilter::FExecute(std::string_view chipText, int& err1, int& err2) {
     err1 = fv;
     if (!joined_.empty()) {
         const int back = TFltValueTable::BackIndex(word);
-        for (const TJoined& j : joined_) {
-            const int v = j.Table->Value(word, lastFrontIndex_, back);
-            if (v >= j.Min && v <= j.Max) continue;
-            if (!j.InTolerance) {
-                err1 = kCommFltHardErr;
+        for (const TJoined& j : joined_)
+            if (!Tally(j.Table->Value(word, lastFrontIndex_, back), j.Min, j.Max, j.InTolerance, err1))
                 return;
-            }
-            ++err1;
-        }
     }
     for (std::size_t i : directItems_) {
-        const int v = GetCount(static_cast<int>(i), chip);
-        if (v >= FItems[i].Min && v <= FItems[i].Max) continue;
-        if (!FItems[i].InTolerance) {
-            err1 = kCommFltHardErr;
+        const TCommFltItem& item = FItems[i];
+        if (!Tally(GetCount(static_cast<int>(i), chip), item.Min, item.Max, item.InTolerance, err1))
             return;
-        }
-        ++err1;
     }
 }
 

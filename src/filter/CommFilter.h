@@ -14,6 +14,7 @@
 namespace numsieve {
 
 class TFltValueTable;
+struct TAppState;
 
 inline constexpr const char* kCommFilterName = "常用过滤";
 // Returned by FExecute for a failing item outside the tolerance group: more than any total
@@ -89,6 +90,7 @@ private:
     // Items without a table (unknown names), computed per bet.
     std::vector<std::size_t> directItems_;
     bool fast_ = false;
+    const TAppState* app_;
     // Bets come grouped by front set; its rank is computed once per group.
     std::uint64_t lastFront_ = 0;
     std::uint32_t lastFrontIndex_ = 0;

@@ -107,40 +107,24 @@ bool TFilter::Prepare() {
 
 namespace {
 
-std::string WindowLabel(const char* label, int min, int max) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%d-%d", min, max);
-    return std::string(label) + buf;
+// Adds the row of one tolerance window and turns its count into 0 (inside) or 1 (outside).
+void WindowRow(const char* label, int min, int max, std::int32_t& count, TDebugResult& rec) {
+    char bounds[64];
+    std::snprintf(bounds, sizeof bounds, "%d-%d", min, max);
+    const bool outside = count < min || count > max;
+    rec.Rows.push_back({std::string(label) + bounds, std::to_string(count), outside ? 1 : 0});
+    count = outside ? 1 : 0;
 }
 
 } // namespace
 
 void TFilter::Debug(std::string_view chipText, bool showAll, TDebugResult& rec) {
     FDebug(chipText, showAll, rec);
-    if (FCanErr) {
-        TOneDebugResult row{WindowLabel("本级容错：", FCanErrMin, FCanErrMax),
-                            std::to_string(rec.ErrCount), 0};
-        if (rec.ErrCount < FCanErrMin || rec.ErrCount > FCanErrMax) {
-            rec.ErrCount = 1;
-            row.Status = 1;
-        } else {
-            rec.ErrCount = 0;
-        }
-        rec.Rows.push_back(std::move(row));
-    }
-    if (FCanSupErr) {
-        TOneDebugResult row{WindowLabel("超容错：", FCanSupErrMin, FCanSupErrMax),
-                            std::to_string(rec.SupErrCount), 0};
-        if (rec.SupErrCount < FCanSupErrMin || rec.SupErrCount > FCanSupErrMax) {
-            rec.SupErrCount = 1;
-            row.Status = 1;
-        } else {
-            rec.SupErrCount = 0;
-        }
-        rec.Rows.push_back(std::move(row));
-    } else {
+    if (FCanErr) WindowRow("本级容错：", FCanErrMin, FCanErrMax, rec.ErrCount, rec);
+    if (FCanSupErr)
+        WindowRow("超容错：", FCanSupErrMin, FCanSupErrMax, rec.SupErrCount, rec);
+    else
         rec.SupErrCount = 0;
-    }
     const long long total = static_cast<long long>(rec.ErrCount) + rec.SupErrCount;
     rec.TotalErr = total >= 2 && FOneErr ? 1 : static_cast<std::int32_t>(std::min<long long>(total, INT_MAX));
 }
@@ -198,24 +182,27 @@ bool TSupFilter::FPrepareFltCon() {
     return true;
 }
 
-std::string TSupFilter::FltCrlf2Semicolon(std::string_view text) {
+namespace {
+
+// Every `mark` becomes `to`, and a `follow` right behind it becomes `followTo`.
+std::string ReplaceBreaks(std::string_view text, char mark, char to, char follow, char followTo) {
     std::string out(text);
     for (std::size_t i = 0; i < out.size(); ++i) {
-        if (out[i] != '\r') continue;
-        out[i] = ';';
-        if (i + 1 < out.size() && out[i + 1] == '\n') out[++i] = '\x07';
+        if (out[i] != mark) continue;
+        out[i] = to;
+        if (i + 1 < out.size() && out[i + 1] == follow) out[++i] = followTo;
     }
     return out;
 }
 
+} // namespace
+
+std::string TSupFilter::FltCrlf2Semicolon(std::string_view text) {
+    return ReplaceBreaks(text, '\r', ';', '\n', '\x07');
+}
+
 std::string TSupFilter::FltSemicolon2Crlf(std::string_view text) {
-    std::string out(text);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (out[i] != ';') continue;
-        out[i] = '\r';
-        if (i + 1 < out.size() && out[i + 1] == '\x07') out[++i] = '\n';
-    }
-    return out;
+    return ReplaceBreaks(text, ';', '\r', '\x07', '\n');
 }
 
 // --- TBareFilter

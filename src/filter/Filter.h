@@ -83,6 +83,10 @@ public:
     // True when the kind reads the bet text; the built-in kinds read the current-bet globals,
     // so the pass makes no text per bet unless some filter of the set says yes here.
     virtual bool FReadsChipText() const { return false; }
+    // True when FExecute reports no failure for any bet.
+    virtual bool FKeepsEveryBet() const { return false; }
+    // True when the verdict is 0 for every bet, so a set may leave the filter out per bet.
+    bool NeverDeletes() const { return FKeepsEveryBet() && Tolerate(0, 0) == 0; }
 
     // --- the verdict and its companions
     int Execute(std::string_view chipText) {
@@ -162,6 +166,7 @@ public:
     void FDebug(std::string_view chipText, bool showAll, TDebugResult& rec) override;
     bool FOpen() override { return false; }
     bool FPrepare() override { return false; }
+    bool FKeepsEveryBet() const override { return true; }
 };
 
 inline constexpr const char* kMsgBareFilterDebug = "该过滤类型不可用，本过滤条件保留全部投注。";

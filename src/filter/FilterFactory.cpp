@@ -127,6 +127,8 @@ TFilterFactoryBase::TFilterFactoryBase() = default;
 TFilterFactoryBase::~TFilterFactoryBase() = default;
 
 void TFilterFactoryBase::Clear() {
+    activeValid_ = false;
+    active_.clear();
     filters_.clear();
     FTotalCanErrMin = FTotalCanErrMax = 0;
 }
@@ -138,6 +140,7 @@ TFilter* TFilterFactoryBase::Get(int index) const {
 
 TFilter* TFilterFactoryBase::Add(std::unique_ptr<TFilter> filter) {
     if (!filter) return nullptr;
+    activeValid_ = false;
     filters_.push_back(std::move(filter));
     return filters_.back().get();
 }
@@ -168,12 +171,17 @@ void TFilterFactoryBase::GetTotalCanErr(bool& on, int& min, int& max) const {
 }
 
 bool TFilterFactoryBase::Prepare() {
+    activeValid_ = false;
     for (const auto& f : filters_) {
         if (f->Prepare()) continue;
         if (TShareFunc::ShowQuestion(f->FName + kMsgFltPrepareAsk, TMsgButtons::YesNo) !=
             TMsgResult::Yes)
             return false;
     }
+    active_.clear();
+    for (const auto& f : filters_)
+        if (!f->NeverDeletes()) active_.push_back(f.get());
+    activeValid_ = true;
     return true;
 }
 
@@ -181,12 +189,18 @@ bool TFilterFactoryBase::IsDelete(std::string_view chipText) {
     // 64-bit, and no negative verdicts: the total only grows, so stopping early never
     // changes the outcome.
     long long total = 0;
-    for (const auto& f : filters_) {
-        int e = f->Execute(chipText);
-        if (e <= 0) continue;
+    auto test = [&](TFilter& f) {
+        const int e = f.Execute(chipText);
+        if (e <= 0) return false;
         total += e;
-        if (total > FTotalCanErrMax) return true;
-        if (!f->FInTotalErr) return true;
+        return total > FTotalCanErrMax || !f.FInTotalErr;
+    };
+    if (activeValid_) {
+        for (TFilter* f : active_)
+            if (test(*f)) return true;
+    } else {
+        for (const auto& f : filters_)
+            if (test(*f)) return true;
     }
     return total < FTotalCanErrMin;
 }

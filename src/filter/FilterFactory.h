@@ -91,6 +91,10 @@ public:
 
 private:
     std::vector<std::unique_ptr<TFilter>> filters_;
+    // The filters that can delete a bet, as of the last Prepare; any change of the set makes
+    // the delete test go back to the whole set.
+    std::vector<TFilter*> active_;
+    bool activeValid_ = false;
 };
 
 class TFilterFactory : public TFilterFactoryBase {

@@ -90,15 +90,18 @@ TFilterPassStatus RunPass(TTest& test, TChipStream& current, const TFilterPassOp
                 break;
             }
         }
-        const TBinChipF chip = chips[i];
-        app.CurFltChipF = chip;
-        const std::uint64_t word = ChipWord(chip);
+        // Byte copies straight from the array: a record copied through a temporary would be
+        // read back from two overlapping stores, which stalls on every bet.
+        const std::uint8_t* rec = chips[i].data();
+        std::uint64_t word = 0;
+        std::memcpy(&word, rec, 7);
+        std::memcpy(app.CurFltChipF.data(), rec, 7);
         TAChipFunc::WordToNumbers(word, app.CurFltChipD);
         if (needText) chipText = std::string_view(text, TAChipFunc::WordToText(word, text));
         if (test.IsDelete(chipText))
-            sink.Put(chip);
-        else
-            chips[kept++] = chip; // kept bets move down in place, in order
+            sink.Put(chips[i]);
+        else if (kept++ != i)
+            std::memcpy(chips[kept - 1].data(), rec, 7); // kept bets move down, in order
     }
     if (cancelled) {
         // Nothing was replaced: the result keeps all its bets, the rejects file its last pass.

@@ -129,6 +129,22 @@ TEST(FilterSet, PrepareAsksAboutEachFailingFilter) {
     }
 }
 
+TEST(FilterSet, FiltersThatKeepEveryBetAreLeftOutOnlyWhileTheSetIsUnchanged) {
+    TUiScope scope;
+    scope.ui.answers = {TMsgResult::Yes};
+    TFilterFactory set;
+    set.Add("未装过滤");
+    int calls = 0;
+    set.Add(std::make_unique<TFixedFilter>(0, false, &calls));
+    ASSERT_TRUE(set.Prepare());
+    EXPECT_FALSE(set.IsDelete(""));
+    EXPECT_EQ(calls, 1);
+    set.Add(std::make_unique<TFixedFilter>(1, false));
+    EXPECT_TRUE(set.IsDelete("")) << "a filter added after the preparation is tested";
+    set.Clear();
+    EXPECT_FALSE(set.IsDelete(""));
+}
+
 TEST(FilterSet, AddByKindName) {
     TFilterFactory set;
     TFilter* comm = set.Add("  常用过滤 ");
