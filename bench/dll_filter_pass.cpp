@@ -67,7 +67,8 @@ int main() {
             current.Add(kFullSpace);
             current.UnCombineResult();
             std::string msg;
-            runs.push_back(bench::MedianSeconds(1, [&] { FilterResult(set, current, options, msg); }));
+            runs.push_back(
+                bench::MedianSeconds(1, [&] { FilterResult(set, current, options, msg); }));
             if (current.ChipCount() != expected) {
                 std::fprintf(stderr, "kept %lld bets, expected %lld\n",
                              static_cast<long long>(current.ChipCount()), expected);

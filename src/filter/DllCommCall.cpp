@@ -1,6 +1,7 @@
 #include "filter/DllCommCall.h"
 
 #include "core/AppState.h"
+#include "core/LotIssue.h"
 #include "core/ShareFunc.h"
 
 #include <array>
@@ -13,8 +14,6 @@ namespace {
 constexpr std::int32_t kFirstCode = kCommFltStat;
 constexpr std::int32_t kLastCode = kCommHisCondCommFz;
 
-IDllDrawSource* gDrawSource = nullptr;
-
 // Services by code; the ones the engine answers itself are filled on first use.
 struct TRegistry {
     std::array<TDllCommHandler, kLastCode - kFirstCode + 1> handlers;
@@ -25,13 +24,13 @@ struct TRegistry {
     TRegistry() {
         handlers[kCommLotIssues - kFirstCode] = [](const std::string&, const std::string&,
                                                    std::int32_t) {
-            return gDrawSource ? gDrawSource->GetLotIssues() : std::string();
+            return TLotIssue::GetLotIssues(true);
         };
         handlers[kCommCurIssue - kFirstCode] = [](const std::string&, const std::string&,
                                                   std::int32_t) { return App().CurIssue; };
         handlers[kCommKjResult - kFirstCode] = [](const std::string& p1, const std::string&,
                                                   std::int32_t) {
-            return gDrawSource ? gDrawSource->GetKjResultByIssue(p1) : std::string();
+            return TLotIssue::GetKjResultByIssue(p1, 0, true);
         };
     }
 };
@@ -60,8 +59,6 @@ bool SetDllCommHandler(std::int32_t code, TDllCommHandler handler) {
     Registry().handlers[static_cast<std::size_t>(code - kFirstCode)] = std::move(handler);
     return true;
 }
-
-void SetDllDrawSource(IDllDrawSource* source) { gDrawSource = source; }
 
 std::string DllCommCall(std::int32_t code, const std::string& p1, const std::string& p2,
                         std::int32_t n) {

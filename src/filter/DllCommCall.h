@@ -13,9 +13,9 @@ namespace numsieve {
 
 // Service codes of DllCommCallFunc.
 enum TDllCommCode : std::int32_t {
-    kCommFltStat = 2001,        // statistic value picker (p1 statistic, p2 parameter)
-    kCommErrStat = 2002,        // error-tolerance assistant (p1 filter name, p2 lines)
-    kCommHisCondFree = 2003,    // history-condition generators: p1 parameter, p2 "K" keep mode
+    kCommFltStat = 2001,     // statistic value picker (p1 statistic, p2 parameter)
+    kCommErrStat = 2002,     // error-tolerance assistant (p1 filter name, p2 lines)
+    kCommHisCondFree = 2003, // history-condition generators: p1 parameter, p2 "K" keep mode
     kCommHisCondEigen = 2004,
     kCommHisCondDisComb = 2005,
     kCommSelectKjResult = 2006, // draw picker
@@ -24,7 +24,7 @@ enum TDllCommCode : std::int32_t {
     kCommKjResult = 2009,       // p1 issue: that draw as front + " + " + back
     kCommHisCondPosMod = 2010,
     kCommHisCondGwType = 2011,
-    kCommPrevAnswer = 2012,     // no service: the previous answer
+    kCommPrevAnswer = 2012, // no service: the previous answer
     kCommHisCondCommFz = 2013,
 };
 
@@ -37,18 +37,6 @@ bool IsDllCommService(std::int32_t code);
 // Registers (or with an empty handler removes) the service of a code; false, nothing changed,
 // for a code that is no service.
 bool SetDllCommHandler(std::int32_t code, TDllCommHandler handler);
-
-// What codes 2007 and 2009 read: the draw history.
-class IDllDrawSource {
-public:
-    virtual ~IDllDrawSource() = default;
-    // Every draw issue, newest first, one per line (CR LF between lines).
-    virtual std::string GetLotIssues() = 0;
-    // The draw of the issue as front + " + " + back; empty when there is none.
-    virtual std::string GetKjResultByIssue(const std::string& issue) = 0;
-};
-// Installs the source (not owned; null: both codes answer empty).
-void SetDllDrawSource(IDllDrawSource* source);
 
 // The service in C++ form, for the built-in condition dialogs: the same answer string.
 std::string DllCommCall(std::int32_t code, const std::string& p1, const std::string& p2,

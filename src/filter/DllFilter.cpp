@@ -91,7 +91,8 @@ void CopyLibrary(const std::string& source, const std::string& target) {
             if (n < 0) throw EFileError("cannot read \"" + source + "\": " + std::strerror(errno));
             if (n == 0) break;
             for (ssize_t done = 0; done < n;) {
-                const ssize_t w = ::write(out, buf.data() + done, static_cast<std::size_t>(n - done));
+                const ssize_t w =
+                    ::write(out, buf.data() + done, static_cast<std::size_t>(n - done));
                 if (w < 0 && errno == EINTR) continue;
                 if (w < 0)
                     throw EFileError("cannot write \"" + part + "\": " + std::strerror(errno));
@@ -135,7 +136,9 @@ TDllFilterBase::TDllFilterBase(const std::string& name, const std::string& dllFi
     FDllFile = TShareFunc::GetAbsolutePath(dllFile);
 }
 
-TDllFilterBase::~TDllFilterBase() { Unload(); }
+TDllFilterBase::~TDllFilterBase() {
+    Unload();
+}
 
 void TDllFilterBase::Unload() {
     Entries = TDllEntries{};
@@ -329,9 +332,15 @@ std::unique_ptr<TFilter> MakeDllFilter(const std::string& name, const std::strin
     return std::make_unique<TDllFilter>(name, DllInstanceFile(dllFile));
 }
 
-void InstallDllFilterHost() { SetDllFilterMaker(&MakeDllFilter); }
+void InstallDllFilterHost() {
+    SetDllFilterMaker(&MakeDllFilter);
+}
 
-void SetDllOwnerWindow(void* owner) { gOwnerWindow = owner; }
-void* DllOwnerWindow() { return gOwnerWindow; }
+void SetDllOwnerWindow(void* owner) {
+    gOwnerWindow = owner;
+}
+void* DllOwnerWindow() {
+    return gOwnerWindow;
+}
 
 } // namespace numsieve

@@ -1,12 +1,13 @@
 // The plug-in host against the test libraries: binding, calls, the instance rule, unloading
 // and the boundary between host and library.
+#include "filter/DllFilter.h"
 #include "TestLibApi.h"
 #include "core/AChipFunc.h"
 #include "core/AppState.h"
+#include "core/DrawDbSupport.h"
 #include "core/ExtIniFile.h"
 #include "core/ProgramFolder.h"
 #include "filter/DllCommCall.h"
-#include "filter/DllFilter.h"
 #include "filter/FilterFactory.h"
 #include "frame/ZvTempFile.h"
 #include "support/Fakes.h"
@@ -38,7 +39,9 @@ const std::string kCurFD = NUMSIEVE_LIB_FLTCUR_FD;
 const std::string kThrow = NUMSIEVE_LIB_FLTTHROW;
 const std::string kOld = NUMSIEVE_LIB_FLTOLD;
 
-TDllFilterBase* Dll(TFilter* f) { return dynamic_cast<TDllFilterBase*>(f); }
+TDllFilterBase* Dll(TFilter* f) {
+    return dynamic_cast<TDllFilterBase*>(f);
+}
 
 template <class T> T Sym(TFilter* f, const char* name) {
     auto* d = Dll(f);
@@ -83,7 +86,9 @@ bool Mapped(const std::string& path) {
 }
 
 std::vector<std::string> gUnloaded;
-void OnUnload(const char* name) { gUnloaded.push_back(name); }
+void OnUnload(const char* name) {
+    gUnloaded.push_back(name);
+}
 
 class DllFilterTest : public ::testing::Test {
 protected:
@@ -101,8 +106,8 @@ protected:
     TScriptedUi ui_;
 };
 
-constexpr const char* kLow = "01 02 03 04 05 + 01 02";    // front sum 15
-constexpr const char* kHigh = "31 32 33 34 35 + 11 12";   // front sum 165
+constexpr const char* kLow = "01 02 03 04 05 + 01 02";  // front sum 15
+constexpr const char* kHigh = "31 32 33 34 35 + 11 12"; // front sum 165
 
 TEST_F(DllFilterTest, TwoKindNamesOfOneLibraryAreTwoInstances) {
     TFilterFactory set;
@@ -309,8 +314,8 @@ TEST_F(DllFilterTest, MissingLibraryIsReportedAndKeepsEveryBet) {
     TFilterFactory set;
     TFilter* f = set.Add("缺插件", "Com/Flt/none.so");
     ASSERT_EQ(ui_.messages.size(), 1u);
-    EXPECT_EQ(ui_.messages[0], "info: 过滤插件没有成功装入!\r\n" + ProgramFolder::Get() +
-                                   "Com/Flt/none.so");
+    EXPECT_EQ(ui_.messages[0],
+              "info: 过滤插件没有成功装入!\r\n" + ProgramFolder::Get() + "Com/Flt/none.so");
     EXPECT_EQ(Dll(f)->FDllHandle, nullptr);
     f->SetFltStr("1-2");
     EXPECT_TRUE(f->Prepare());
@@ -403,10 +408,10 @@ TEST_F(DllFilterTest, ErrorWhileTakingTheHostServicesIsSwallowed) {
 TEST_F(DllFilterTest, CommCallAnswersByCodeAndKeepsThePreviousAnswer) {
     TFilterFactory set;
     TFilter* f = set.Add("甲插件", kCur);
-    ASSERT_TRUE(SetDllCommHandler(kCommFltStat, [](const std::string& p1, const std::string& p2,
-                                                   std::int32_t n) {
-        return p1 + "|" + p2 + "|" + std::to_string(n);
-    }));
+    ASSERT_TRUE(SetDllCommHandler(kCommFltStat,
+                                  [](const std::string& p1, const std::string& p2, std::int32_t n) {
+                                      return p1 + "|" + p2 + "|" + std::to_string(n);
+                                  }));
     EXPECT_FALSE(SetDllCommHandler(kCommPrevAnswer, [](auto&, auto&, auto) { return "x"; }));
     EXPECT_FALSE(SetDllCommHandler(1999, [](auto&, auto&, auto) { return "x"; }));
     App().CurIssue = "26094";
@@ -469,49 +474,37 @@ TEST_F(DllFilterTest, BatchAideFillsTheLibrarysRecord) {
     SetDllBatFltSetHandler(nullptr);
 }
 
-// Codes 2007 and 2009 read the draw history; here a fixture of three draws.
-class TFixtureDraws : public IDllDrawSource {
-public:
-    explicit TFixtureDraws(const std::string& file) {
-        std::ifstream in(file);
-        std::string line;
-        std::getline(in, line);
-        while (std::getline(in, line)) {
-            std::vector<std::string> f;
-            std::stringstream row(line);
-            std::string cell;
-            while (std::getline(row, cell, ',')) f.push_back(cell);
-            if (f.size() == 8)
-                draws_[f[0]] = f[1] + " " + f[2] + " " + f[3] + " " + f[4] + " " + f[5] + " + " +
-                               f[6] + " " + f[7];
-        }
+// Codes 2007 and 2009 read the draw history, here a fixture database.
+class DllDrawCodesTest : public test::TDrawDbTest {
+protected:
+    void SetUp() override {
+        TDrawDbTest::SetUp();
+        SetUiServices(&ui_);
+        InstallDllFilterHost();
+        ResetDllInstances();
     }
-    std::string GetLotIssues() override {
-        std::string out;
-        for (auto it = draws_.rbegin(); it != draws_.rend(); ++it)
-            out += (out.empty() ? "" : "\r\n") + it->first;
-        return out;
+    void TearDown() override {
+        SetUiServices(nullptr);
+        TDrawDbTest::TearDown();
     }
-    std::string GetKjResultByIssue(const std::string& issue) override {
-        auto it = draws_.find(issue);
-        return it == draws_.end() ? std::string() : it->second;
-    }
-
-private:
-    std::map<std::string, std::string> draws_;
+    TScriptedUi ui_;
 };
 
-TEST_F(DllFilterTest, DrawCodesAnswerFromTheDrawHistory) {
+TEST_F(DllDrawCodesTest, DrawCodesAnswerFromTheDrawDatabase) {
+    LoadFixture("draws_small.sql");
     TFilterFactory set;
     TFilter* f = set.Add("甲插件", kCur);
-    EXPECT_EQ(CommCall(f, kCommLotIssues), ""); // no draw history
-    TFixtureDraws draws(test::Fixture("dll_draws.csv"));
-    SetDllDrawSource(&draws);
-    EXPECT_EQ(CommCall(f, kCommLotIssues), "26093\r\n26092\r\n26091");
-    EXPECT_EQ(CommCall(f, kCommKjResult, "26092"), "01 08 15 22 29 + 04 12");
-    EXPECT_EQ(CommCall(f, kCommKjResult, "30001"), "");
-    EXPECT_EQ(DllCommCall(kCommKjResult, "26091", "", 0), "03 11 19 27 35 + 02 09");
-    SetDllDrawSource(nullptr);
+    EXPECT_EQ(CommCall(f, kCommLotIssues),
+              "2024010\r\n2024009\r\n2024007\r\n2024005\r\n2024003\r\n2024001");
+    EXPECT_EQ(CommCall(f, kCommKjResult, "2024005"), "10 20 30 33 35 + 03 12");
+    EXPECT_EQ(CommCall(f, kCommKjResult, "2024010"), ""); // not drawn yet
+    EXPECT_EQ(DllCommCall(kCommKjResult, "2024001", "", 0), "01 02 03 04 05 + 01 02");
+    EXPECT_TRUE(ui_.messages.empty());
+
+    // Without a draw database the library gets an empty answer and the user a message.
+    App().dmLottery = nullptr;
+    EXPECT_EQ(CommCall(f, kCommLotIssues), "");
+    EXPECT_EQ(ui_.messages.size(), 1u);
 }
 
 } // namespace

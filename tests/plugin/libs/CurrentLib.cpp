@@ -116,7 +116,9 @@ std::string gState;
 std::string gCommAnswer;
 std::string gBatAnswer;
 
-__attribute__((constructor)) void Attach() { gFilter = new TTestFilter(); }
+__attribute__((constructor)) void Attach() {
+    gFilter = new TTestFilter();
+}
 
 __attribute__((destructor)) void Detach() {
     delete gFilter;
@@ -146,16 +148,24 @@ NUMSIEVE_PLUGIN_EXPORT void SetCommCallFunc(TDllCommCallFunc callback) {
     gComm = callback;
 }
 
-NUMSIEVE_PLUGIN_EXPORT const char* GetAuthor() { return "numsieve tests"; }
-NUMSIEVE_PLUGIN_EXPORT const char* GetVersion() { return "1.0.1"; }
-NUMSIEVE_PLUGIN_EXPORT const char* GetFilterName() { return "测试插件"; }
+NUMSIEVE_PLUGIN_EXPORT const char* GetAuthor() {
+    return "numsieve tests";
+}
+NUMSIEVE_PLUGIN_EXPORT const char* GetVersion() {
+    return "1.0.1";
+}
+NUMSIEVE_PLUGIN_EXPORT const char* GetFilterName() {
+    return "测试插件";
+}
 
 // Parsed here as well, so that a build without FltPrepare still filters.
 NUMSIEVE_PLUGIN_EXPORT void SetFilterStr(const char* text) {
     gFilter->text = text ? text : "";
     gFilter->Prepare();
 }
-NUMSIEVE_PLUGIN_EXPORT const char* GetFilterStr() { return gFilter->text.c_str(); }
+NUMSIEVE_PLUGIN_EXPORT const char* GetFilterStr() {
+    return gFilter->text.c_str();
+}
 
 #ifndef TESTLIB_NO_PREPARE
 NUMSIEVE_PLUGIN_EXPORT bool FltPrepare() {
@@ -180,8 +190,8 @@ NUMSIEVE_PLUGIN_EXPORT void FltDebug(TDebugResult* rec, const char* chipText, bo
     for (const auto& r : gFilter->ranges) {
         const bool fail = sum < r.lo || sum > r.hi;
         if (!fail && !showAll) continue;
-        rec->Rows.push_back({std::to_string(r.lo) + "-" + std::to_string(r.hi), std::to_string(sum),
-                             fail ? 1 : 0});
+        rec->Rows.push_back(
+            {std::to_string(r.lo) + "-" + std::to_string(r.hi), std::to_string(sum), fail ? 1 : 0});
         if (fail) ++rec->ErrCount;
     }
 }
@@ -242,4 +252,6 @@ NUMSIEVE_PLUGIN_EXPORT const char* TestBatAide() {
     return gBatAnswer.c_str();
 }
 
-NUMSIEVE_PLUGIN_EXPORT void TestSetUnloadHook(TTestUnloadHook hook) { gUnloadHook = hook; }
+NUMSIEVE_PLUGIN_EXPORT void TestSetUnloadHook(TTestUnloadHook hook) {
+    gUnloadHook = hook;
+}

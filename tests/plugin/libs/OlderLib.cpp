@@ -19,7 +19,9 @@ std::string gDebug;
 std::string gState;
 TTestUnloadHook gUnloadHook = nullptr;
 
-__attribute__((constructor)) void Attach() { gFilter = new TOlderFilter(); }
+__attribute__((constructor)) void Attach() {
+    gFilter = new TOlderFilter();
+}
 
 __attribute__((destructor)) void Detach() {
     delete gFilter;
@@ -40,11 +42,21 @@ int FrontSum(const char* chipText) {
 
 } // namespace
 
-NUMSIEVE_PLUGIN_EXPORT const char* GetAuthor() { return "numsieve tests"; }
-NUMSIEVE_PLUGIN_EXPORT const char* GetVersion() { return "0.9"; }
-NUMSIEVE_PLUGIN_EXPORT const char* GetFilterName() { return "旧式插件"; }
-NUMSIEVE_PLUGIN_EXPORT void SetFilterStr(const char* text) { gFilter->text = text ? text : ""; }
-NUMSIEVE_PLUGIN_EXPORT const char* GetFilterStr() { return gFilter->text.c_str(); }
+NUMSIEVE_PLUGIN_EXPORT const char* GetAuthor() {
+    return "numsieve tests";
+}
+NUMSIEVE_PLUGIN_EXPORT const char* GetVersion() {
+    return "0.9";
+}
+NUMSIEVE_PLUGIN_EXPORT const char* GetFilterName() {
+    return "旧式插件";
+}
+NUMSIEVE_PLUGIN_EXPORT void SetFilterStr(const char* text) {
+    gFilter->text = text ? text : "";
+}
+NUMSIEVE_PLUGIN_EXPORT const char* GetFilterStr() {
+    return gFilter->text.c_str();
+}
 
 NUMSIEVE_PLUGIN_EXPORT bool SsqPrepare() {
     char tail = 0;
@@ -75,4 +87,6 @@ NUMSIEVE_PLUGIN_EXPORT const char* TestState() {
     return gState.c_str();
 }
 
-NUMSIEVE_PLUGIN_EXPORT void TestSetUnloadHook(TTestUnloadHook hook) { gUnloadHook = hook; }
+NUMSIEVE_PLUGIN_EXPORT void TestSetUnloadHook(TTestUnloadHook hook) {
+    gUnloadHook = hook;
+}
