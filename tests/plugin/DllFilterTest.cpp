@@ -213,6 +213,7 @@ TEST_F(DllFilterTest, DestroyingTheSetUnloadsEveryInstance) {
     EXPECT_EQ(gUnloaded, (std::vector<std::string>{"测试插件", "测试插件", "旧式插件"}));
     EXPECT_FALSE(Mapped(copy));
     EXPECT_FALSE(Mapped(first));
+    EXPECT_FALSE(Mapped(kOld)); // also the library with its own copy of the engine
     EXPECT_EQ(::dlopen(copy.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
 }
 
@@ -225,9 +226,15 @@ TEST_F(DllFilterTest, OlderLibraryFiltersOnTheTextAndDiagnosesAsText) {
     EXPECT_NE(d->Entries.FltPrepare, nullptr); // SsqPrepare
     EXPECT_TRUE(f->FReadsChipText());
     f->SetFltStr("10-20");
+    App().CurIssue = "26094";
     ASSERT_TRUE(f->Prepare());
     EXPECT_EQ(ExecuteOn(f, kLow), 0);
     EXPECT_EQ(ExecuteOn(f, kHigh), 1);
+    // The library's own copy of the engine keeps its own application state.
+    auto s = State(f);
+    EXPECT_EQ(s["appissue"], "prepared:10-20");
+    EXPECT_EQ(s["bet"], kHigh);
+    EXPECT_EQ(App().CurIssue, "26094");
 
     TDebugResult rec;
     rec.Rows.push_back({"stale", "1", 1});

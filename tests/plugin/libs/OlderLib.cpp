@@ -1,6 +1,10 @@
 // A test plug-in with only the older entries. It gets no current bet, so it reads the bet
-// text; its condition text is one "lo-hi" range of the front-number sum, or "throw".
+// text; its condition text is one "lo-hi" range of the front-number sum, or "throw". It links
+// its own copy of the engine, as the real plug-ins do, and keeps its bet and the text it last
+// prepared in its own application state.
 #include "TestLibApi.h"
+#include "core/AChipFunc.h"
+#include "core/AppState.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -30,13 +34,11 @@ __attribute__((destructor)) void Detach() {
 }
 
 int FrontSum(const char* chipText) {
-    int sum = 0, n = 0, count = 0, used = 0;
-    const char* p = chipText;
-    while (count < 5 && std::sscanf(p, "%d%n", &n, &used) == 1) {
-        sum += n;
-        ++count;
-        p += used;
-    }
+    numsieve::TBinChipF& chip = numsieve::App().CurFltChipF;
+    numsieve::TAChipFunc::ChipStr2Bin(chipText, chip);
+    int sum = 0;
+    const std::uint64_t front = numsieve::ChipWord(chip) & numsieve::kFrontBits;
+    for (std::uint64_t bits = front; bits; bits &= bits - 1) sum += __builtin_ctzll(bits) + 1;
     return sum;
 }
 
@@ -59,6 +61,7 @@ NUMSIEVE_PLUGIN_EXPORT const char* GetFilterStr() {
 }
 
 NUMSIEVE_PLUGIN_EXPORT bool SsqPrepare() {
+    numsieve::App().CurIssue = "prepared:" + gFilter->text;
     char tail = 0;
     return std::sscanf(gFilter->text.c_str(), "%d-%d%c", &gFilter->lo, &gFilter->hi, &tail) == 2;
 }
@@ -83,7 +86,9 @@ NUMSIEVE_PLUGIN_EXPORT const char* SsqDebug(const char* chipText, bool) {
 }
 
 NUMSIEVE_PLUGIN_EXPORT const char* TestState() {
-    gState = "text=" + gFilter->text + ";chiptext=" + gFilter->lastChipText;
+    gState = "text=" + gFilter->text + ";chiptext=" + gFilter->lastChipText +
+             ";appissue=" + numsieve::App().CurIssue +
+             ";bet=" + numsieve::TAChipFunc::ChipBin2Str(numsieve::App().CurFltChipF);
     return gState.c_str();
 }
 
