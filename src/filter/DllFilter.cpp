@@ -323,7 +323,10 @@ std::string DllInstanceFile(const std::string& dllFile) {
         CopyLibrary(path, copy);
         TZvTempFileList::Instance().Add(copy);
     } catch (const EFileError&) {
-        // Nothing to load there: the filter reports the library as not loaded.
+        // Nothing to load there: the filter reports the library as not loaded, by the name
+        // the user knows when the library itself is missing.
+        std::error_code ec;
+        if (!fs::exists(path, ec)) return path;
     }
     return copy;
 }

@@ -333,6 +333,10 @@ TEST_F(DllFilterTest, MissingLibraryIsReportedAndKeepsEveryBet) {
     Dll(f)->GetSomeStatVal(0, "a", "b", stat);
     EXPECT_EQ(stat, "untouched");
     EXPECT_FALSE(set.IsDelete(kHigh));
+    // A second name for the missing file names the file again, not a copy.
+    set.Add("缺插件二", "Com/Flt/none.so");
+    ASSERT_EQ(ui_.messages.size(), 2u);
+    EXPECT_EQ(ui_.messages[1], ui_.messages[0]);
 }
 
 TEST_F(DllFilterTest, StatisticAnswerComesFromTheLibrary) {
