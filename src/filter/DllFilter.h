@@ -55,8 +55,10 @@ public:
     bool FOpen() override;
     bool FValidate() override { return true; }
     bool FPrepare() override;
-    bool FReadsChipText() const override {
-        return Entries.FltExecute != nullptr || Entries.SsqExecute != nullptr;
+    bool FReadsChipText() const override { return !FKeepsEveryBet(); }
+    // A library that did not load, or has no verdict entry, keeps every bet.
+    bool FKeepsEveryBet() const override {
+        return Entries.FltExecute == nullptr && Entries.SsqExecute == nullptr;
     }
 
     // The library's statistic answer; result untouched when the library has no such entry.

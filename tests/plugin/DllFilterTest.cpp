@@ -327,6 +327,7 @@ TEST_F(DllFilterTest, MissingLibraryIsReportedAndKeepsEveryBet) {
     f->SetFltStr("1-2");
     EXPECT_TRUE(f->Prepare());
     EXPECT_FALSE(f->FReadsChipText());
+    EXPECT_TRUE(f->NeverDeletes());
     EXPECT_EQ(ExecuteOn(f, kHigh), 0);
     EXPECT_FALSE(f->Open());
     std::string stat = "untouched";
