@@ -244,28 +244,11 @@ int TDbQuery::FieldIndex(const std::string& name) const {
     return i;
 }
 
-// --- TDbConnection, TDbTransaction
+// --- TDbConnection
 
 TSqliteDb& TDbConnection::Db() {
     if (!db_) throw EFileError("the draw database is not open");
     return *db_;
-}
-
-TDbTransaction::TDbTransaction(TSqliteDb& db) : db_(db) {
-    if (!db_.InTransaction()) {
-        db_.Exec("BEGIN IMMEDIATE");
-        own_ = true;
-    }
-}
-
-TDbTransaction::~TDbTransaction() {
-    if (own_ && !done_ && db_.InTransaction())
-        sqlite3_exec(db_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-}
-
-void TDbTransaction::Commit() {
-    if (own_ && !done_) db_.Exec("COMMIT");
-    done_ = true;
 }
 
 // --- TdmAdoBase
@@ -300,7 +283,7 @@ bool TdmAdoBase::ExecuteUpdate(const std::string& sql, const TDbParams& params) 
 int TdmAdoBase::ExecuteUpdate(const std::vector<std::string>& lines) {
     try {
         TSqliteDb& db = conShare.Db();
-        TDbTransaction tr(db);
+        TSqliteTransaction tr(db);
         int count = 0;
         for (const std::string& raw : lines) {
             const std::string line = StrUtil::Trim(raw);
@@ -373,7 +356,7 @@ bool TdmAdoBase::RunUpdateScript(const std::vector<std::string>& lines, int* cou
     int ran = 0;
     try {
         TSqliteDb& db = conShare.Db();
-        TDbTransaction tr(db);
+        TSqliteTransaction tr(db);
         for (const std::string& raw : lines) {
             const std::string line = PrepareScriptLine(raw);
             if (line.empty()) continue;

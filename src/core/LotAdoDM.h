@@ -177,19 +177,4 @@ private:
     std::chrono::steady_clock::time_point lastPump_{};
 };
 
-// Opens a transaction unless the connection is in one already; rolls back unless committed.
-class TDbTransaction {
-public:
-    explicit TDbTransaction(TSqliteDb& db);
-    ~TDbTransaction();
-    TDbTransaction(const TDbTransaction&) = delete;
-    TDbTransaction& operator=(const TDbTransaction&) = delete;
-    void Commit();
-
-private:
-    TSqliteDb& db_;
-    bool own_ = false;
-    bool done_ = false;
-};
-
 } // namespace numsieve

@@ -54,6 +54,14 @@ std::string DrawText(const TDbValue& front, const TDbValue& back, bool withBack)
     return f + " + " + StrUtil::Trim(back.AsString());
 }
 
+// An issue bound of a query; an empty issue leaves that side open.
+void AddBound(std::string& sql, TDbParams& params, const char* op, const char* name,
+              const std::string& issue) {
+    if (issue.empty()) return;
+    sql += std::string(" AND LotIssue ") + op + " " + name;
+    params.emplace_back(name, issue);
+}
+
 // Front (and back) texts of the query's rows, by lines.
 std::string JoinDrawTexts(TDbQuery& q, const std::string& sql, const TDbParams& params,
                           bool withBack) {
@@ -200,14 +208,8 @@ std::string TLotIssueOne::GetBoundKjResult(const std::string& from, const std::s
     TdmLottery& dm = Dm();
     std::string sql = "SELECT Result, Result2 FROM FL_Issue WHERE length(trim(Result)) >= 6";
     TDbParams params;
-    if (!from.empty()) {
-        sql += " AND LotIssue >= :from";
-        params.emplace_back(":from", from);
-    }
-    if (!to.empty()) {
-        sql += " AND LotIssue <= :to";
-        params.emplace_back(":to", to);
-    }
+    AddBound(sql, params, ">=", ":from", from);
+    AddBound(sql, params, "<=", ":to", to);
     sql += " ORDER BY LotIssue";
     return JoinDrawTexts(dm.qryPublic, sql, params, withBack);
 }
@@ -216,10 +218,7 @@ std::string TLotIssueOne::GetAllKJResult(const std::string& before, bool withBac
     TdmLottery& dm = Dm();
     std::string sql = "SELECT Result, Result2 FROM FL_Issue WHERE length(trim(Result)) >= 6";
     TDbParams params;
-    if (!before.empty()) {
-        sql += " AND LotIssue < :before";
-        params.emplace_back(":before", before);
-    }
+    AddBound(sql, params, "<", ":before", before);
     sql += " ORDER BY LotIssue";
     return JoinDrawTexts(dm.qryPublic, sql, params, withBack);
 }
@@ -459,14 +458,8 @@ void TLotIssue::CalcMissCount(TMissR& missR, TMissB& missB, const std::string& l
     TdmLottery& dm = Dm();
     std::string sql = std::string("SELECT Result, Result2 FROM FL_Issue WHERE ") + kDrawn;
     TDbParams params;
-    if (!first.empty()) {
-        sql += " AND LotIssue >= :first";
-        params.emplace_back(":first", first);
-    }
-    if (!last.empty()) {
-        sql += " AND LotIssue <= :last";
-        params.emplace_back(":last", last);
-    }
+    AddBound(sql, params, ">=", ":first", first);
+    AddBound(sql, params, "<=", ":last", last);
     sql += " ORDER BY LotIssue DESC";
     TSqliteStmt q = dm.conShare.Db().Prepare(sql);
     BindParams(q, params);
@@ -528,7 +521,7 @@ void TLotIssue::KJAutoStat(bool deleteAll) {
     const std::vector<TKJStatRow> rows = BuildKJStat(ReadDrawnDraws(db));
 
     if (deleteAll) {
-        TDbTransaction tr(db);
+        TSqliteTransaction tr(db);
         db.Exec("DELETE FROM FL_KJStat");
         TSqliteStmt ins = db.Prepare(InsertKJStatSql(false));
         for (const TKJStatRow& r : rows) {
@@ -563,7 +556,7 @@ void TLotIssue::KJAutoStat(bool deleteAll) {
     }
     if (changed.empty() && orphans.empty()) return;
 
-    TDbTransaction tr(db);
+    TSqliteTransaction tr(db);
     if (!orphans.empty()) {
         TSqliteStmt del = db.Prepare("DELETE FROM FL_KJStat WHERE LotIssue = ?1");
         for (const std::string& issue : orphans) {

@@ -37,7 +37,7 @@ void TMediaFunc::UpdateNullMTStat() {
     if (shown) progress->SetPosition(0);
 
     TSqliteDb& db = dm.conShare.Db();
-    TDbTransaction tr(db);
+    TSqliteTransaction tr(db);
     TSqliteStmt upd = db.Prepare("UPDATE FL_MediaCommend SET MatchNum = ?1, BaseHit = ?2 "
                                  "WHERE LotIssue = ?3 AND MediaName = ?4");
     std::string lastIssue = "-", draw;

@@ -228,15 +228,19 @@ bool TSqliteDb::InTransaction() const {
 }
 
 TSqliteTransaction::TSqliteTransaction(TSqliteDb& db) : db_(db) {
+    if (db_.InTransaction()) return;
     db_.Exec("BEGIN IMMEDIATE");
+    own_ = true;
 }
 
 TSqliteTransaction::~TSqliteTransaction() {
-    if (!done_) sqlite3_exec(db_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    // The engine may have rolled back on its own after a severe error.
+    if (own_ && !done_ && db_.InTransaction())
+        sqlite3_exec(db_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void TSqliteTransaction::Commit() {
-    db_.Exec("COMMIT");
+    if (own_ && !done_) db_.Exec("COMMIT");
     done_ = true;
 }
 

@@ -107,7 +107,8 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-// BEGIN IMMEDIATE on creation; rolls back unless Commit() was called.
+// BEGIN IMMEDIATE on creation; rolls back unless Commit() was called. Inside a transaction
+// that is already open it joins that one: it neither begins, commits nor rolls back.
 class TSqliteTransaction {
 public:
     explicit TSqliteTransaction(TSqliteDb& db);
@@ -118,6 +119,7 @@ public:
 
 private:
     TSqliteDb& db_;
+    bool own_ = false;
     bool done_ = false;
 };
 

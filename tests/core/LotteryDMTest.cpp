@@ -96,6 +96,12 @@ TEST_F(DrawDb, StatementListRunsLinesThatBeginWithALetter) {
     };
     for (const Case& c : cases) EXPECT_EQ(dm.ExecuteUpdate(c.lines), c.count) << c.name;
     EXPECT_EQ(dm.GetSomeValStr("SELECT ItemID FROM FL_Player ORDER BY ItemID", {}, ","), "1,2,3");
+    // Inside the caller's transaction the list joins it.
+    Db().Exec("BEGIN");
+    EXPECT_EQ(dm.ExecuteUpdate(std::vector<std::string>{"DELETE FROM FL_Player"}), 1);
+    EXPECT_TRUE(Db().InTransaction());
+    Db().Exec("ROLLBACK");
+    EXPECT_EQ(Count("SELECT count(*) FROM FL_Player"), 3);
 }
 
 TEST_F(DrawDb, ClearTableOnlyForTheDatabasesTables) {
@@ -183,7 +189,7 @@ TEST_F(UpdateScript, GoodLinesApplyAroundRefusedAndFailingOnes) {
         "PRAGMA user_version = 9\r\n"
         "UPDATE FL_Issue SET Memo = 'flid' WHERE flid = '2024011'\r\n"
         "DELETE FROM FL_MediaCommend WHERE MediaName = 'C'; DROP TABLE FL_Issue\r\n"
-        "delete from FL_MediaCommend where MediaName = 'B'\r\n"
+        "delete from FL_MediaCommend where MediaName = 'B';\r\n"
         "INSERT INTO FL_Issue (LotIssue) VALUES ('2024001')\r\n"; // duplicate: fails, last
     EXPECT_FALSE(UpdateQrDataText(script));                       // the last line run failed
     EXPECT_EQ(dm.GetFirstValStr("SELECT Result FROM FL_Issue WHERE LotIssue = '2024011'", {}, ""),
