@@ -282,11 +282,16 @@ TEST_F(DllFilterTest, OpenCountsOnlyALowByteAsAccepted) {
     };
     TFilterFactory set;
     TFilter* f = set.Add("甲插件", kCur);
+    int window = 0;
+    SetDllOwnerWindow(&window);
     for (const TCase& c : cases) {
         f->SetFltStr(c.text);
         EXPECT_EQ(f->Open(), c.accepted) << c.name;
         EXPECT_EQ(f->FltStr(), c.after) << c.name;
     }
+    // The dialog's owner is the program's main window.
+    EXPECT_EQ(State(f)["owner"], std::to_string(reinterpret_cast<std::uintptr_t>(&window)));
+    SetDllOwnerWindow(nullptr);
 }
 
 TEST_F(DllFilterTest, CurrentBetFormAndPreparationFollowTheEntries) {

@@ -6,6 +6,7 @@
 // TESTLIB_NO_PREPARE (no FltPrepare), TESTLIB_THROW_ON_LOAD (taking the host services raises).
 #include "TestLibApi.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -112,6 +113,7 @@ TDllCommCallFunc gComm = nullptr;
 TDllBatFltSetFunc gBat = nullptr;
 TTestUnloadHook gUnloadHook = nullptr;
 std::string gStat;
+void* gOwner = nullptr;
 std::string gState;
 std::string gCommAnswer;
 std::string gBatAnswer;
@@ -175,7 +177,8 @@ NUMSIEVE_PLUGIN_EXPORT bool FltPrepare() {
 }
 #endif
 
-NUMSIEVE_PLUGIN_EXPORT std::int32_t FltOpen(void*) {
+NUMSIEVE_PLUGIN_EXPORT std::int32_t FltOpen(void* owner) {
+    gOwner = owner;
     gFilter->Prepare();
     gFilter->MaybeThrow("FltOpen");
     const int answer = gFilter->openAnswer;
@@ -226,7 +229,8 @@ NUMSIEVE_PLUGIN_EXPORT const char* TestState() {
     gState = "text=" + gFilter->text + ";bet=" + gFilter->BetText() +
              ";chiptext=" + gFilter->lastChipText + ";form=" + gFilter->form +
              ";probe=" + std::to_string(numsieve::gPluginProbe) + ";comm=" + (gComm ? "1" : "0") +
-             ";bat=" + (gBat ? "1" : "0") + ";calls=" + std::to_string(gFilter->calls);
+             ";bat=" + (gBat ? "1" : "0") + ";calls=" + std::to_string(gFilter->calls) +
+             ";owner=" + std::to_string(reinterpret_cast<std::uintptr_t>(gOwner));
     return gState.c_str();
 }
 
