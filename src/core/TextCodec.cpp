@@ -127,8 +127,25 @@ std::string GbkToUtf8(std::string_view gbk) {
     return out;
 }
 
+// Valid UTF-8 made only of two-byte sequences (Latin, Greek, Cyrillic ...) is also a valid
+// GBK text for many Chinese characters ("一" is D2 BB). Our texts are Chinese, whose UTF-8 form
+// uses three bytes, so such a text is taken as GBK when it decodes as GBK.
+bool OnlyTwoByteSequences(std::string_view s) {
+    for (unsigned char c : s)
+        if (c >= 0xE0) return false;
+    return true;
+}
+
 std::string FromDisk(std::string_view bytes) {
-    if (AllAscii(bytes) || IsValidUtf8(bytes)) return std::string(bytes);
+    if (AllAscii(bytes)) return std::string(bytes);
+    if (IsValidUtf8(bytes)) {
+        if (OnlyTwoByteSequences(bytes)) {
+            std::string gbk;
+            std::size_t failAt = 0;
+            if (FromGbk().Run(bytes, gbk, failAt)) return gbk;
+        }
+        return std::string(bytes);
+    }
     std::string result;
     std::string piece;
     std::size_t pos = 0;

@@ -73,3 +73,28 @@ TEST(TextCodec, CharacterGbkCannotHoldIsReported) {
 
 } // namespace
 } // namespace numsieve
+
+namespace numsieve {
+namespace {
+
+// GBK texts whose bytes also happen to be valid UTF-8 are read as GBK; real UTF-8 Chinese
+// (three-byte sequences) stays UTF-8.
+TEST(TextCodec, GbkThatLooksLikeUtf8IsReadAsGbk) {
+    const struct {
+        const char* name;
+        std::string disk;
+        const char* text;
+    } cases[] = {
+        {"一 in GBK", "\xD2\xBB", "一"},
+        {"一 with ASCII", "[\xD2\xBB]=1", "[一]=1"},
+        {"UTF-8 一", "\xE4\xB8\x80", "一"},
+        {"UTF-8 mixed", "\xE4\xB8\x80 \xC3\xA9", "一 é"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TextCodec::FromDisk(c.disk), c.text) << c.name;
+        EXPECT_EQ(TextCodec::FromDisk(TextCodec::ToDisk(c.text)), c.text) << c.name;
+    }
+}
+
+} // namespace
+} // namespace numsieve
