@@ -49,6 +49,10 @@ struct TAppState {
     TUserInfo CurUserInfo{};
     // The current result store; created, owned and freed by the main window.
     TChipStream* CurChipStream = nullptr;
+    // The bet under test of a filter pass, in both forms; every loop that applies filters
+    // writes both before asking the set.
+    TBinChipF CurFltChipF{};
+    TBinChipD CurFltChipD{};
 };
 
 // The one application state of this process (each plug-in library has its own).
