@@ -1,0 +1,10 @@
+#include "workflow/IssueSource.h"
+
+namespace numsieve {
+
+TIssueSource& IssueSource() {
+    static TIssueSource source;
+    return source;
+}
+
+} // namespace numsieve
