@@ -128,6 +128,15 @@ std::string TChipProject::RandomChip(const std::string& setting) {
     return out;
 }
 
-std::unique_ptr<IChip> NewChip() { return std::make_unique<TChipProject>(); }
+namespace {
+TChipFactory chipFactory = nullptr;
+}
+
+std::unique_ptr<IChip> NewChip() {
+    if (chipFactory) return chipFactory();
+    return std::make_unique<TChipProject>();
+}
+
+void SetChipFactory(TChipFactory factory) { chipFactory = factory; }
 
 } // namespace numsieve

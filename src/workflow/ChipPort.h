@@ -66,5 +66,8 @@ protected:
 
 // The program's bet generator.
 std::unique_ptr<IChip> NewChip();
+// Replaces the generator NewChip makes (tests; nullptr restores the program's own).
+using TChipFactory = std::unique_ptr<IChip> (*)();
+void SetChipFactory(TChipFactory factory);
 
 } // namespace numsieve

@@ -95,6 +95,8 @@ TfrmChipEdit::TfrmChipEdit(QWidget* parent) : TfrmChipEditBase(parent) {
 
 void TfrmChipEdit::SetChip(const QString& text) {
     TfrmChipEditBase::SetChip(text);
+    // A blank text sets nothing, so the label keeps its opening text.
+    if (text.trimmed().isEmpty()) return;
     lblInfo->setText(QString::fromStdString(TAChipFunc::GetChipInfo(text.toStdString())));
 }
 
