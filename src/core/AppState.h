@@ -11,6 +11,7 @@
 namespace numsieve {
 
 class TChipStream;
+class TdmLottery;
 
 struct TUserInfo {
     bool LoggedIn = false;
@@ -39,6 +40,8 @@ struct TAppState {
     std::string CompSetFile = "data/QRCompSet.mtm";
     std::string HelpFile = "help/index.html";
     std::string DbConStr;
+    // The draw-database module; made, opened and freed by the main window (not owned here).
+    TdmLottery* dmLottery = nullptr;
     // The program settings (numsieve.ini in the program folder); made by SysFileInit.
     std::unique_ptr<TExtIniFile> SysIniFile;
     // The data folder, "$XDG_DATA_HOME/zv/<program>/"; set by InitAppPath.

@@ -1,6 +1,7 @@
 #include "core/LotteryInit.h"
 
 #include "core/AppState.h"
+#include "core/LotteryDM.h"
 #include "core/ShareFunc.h"
 #include "frame/ZvTempFile.h"
 
@@ -27,8 +28,8 @@ void TLotteryInit::InitBeforeRun() {
 }
 
 void TLotteryInit::DbConStrInit() {
-    // The draw database is a file under data/; its connection is opened by the database module.
-    App().DbConStr = TShareFunc::GetAbsolutePath("data/zav.db");
+    // The password stays out of the string: the module reads it from the settings on open.
+    App().DbConStr = GetAdoConnectionString("zav");
 }
 
 void TLotteryInit::LotInit() {

@@ -99,6 +99,26 @@ int TSqliteStmt::ColumnCount() const {
     return sqlite3_column_count(stmt_);
 }
 
+std::string TSqliteStmt::ColumnName(int col) const {
+    const char* n = sqlite3_column_name(stmt_, col);
+    return n ? n : "";
+}
+
+TSqliteType TSqliteStmt::ColumnType(int col) const {
+    switch (sqlite3_column_type(stmt_, col)) {
+    case SQLITE_INTEGER:
+        return TSqliteType::Integer;
+    case SQLITE_FLOAT:
+        return TSqliteType::Real;
+    case SQLITE_TEXT:
+        return TSqliteType::Text;
+    case SQLITE_BLOB:
+        return TSqliteType::Blob;
+    default:
+        return TSqliteType::Null;
+    }
+}
+
 int TSqliteStmt::Column(const std::string& name) const {
     int n = sqlite3_column_count(stmt_);
     for (int i = 0; i < n; ++i)
@@ -175,6 +195,20 @@ TSqliteStmt TSqliteDb::Prepare(const std::string& sql) {
     return TSqliteStmt(db_, stmt, &file_);
 }
 
+TSqliteStmt TSqliteDb::PrepareOne(const std::string& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, &tail);
+    if (rc != SQLITE_OK) Raise(db_, file_, "cannot access", rc);
+    TSqliteStmt result(db_, stmt, &file_);
+    const char* end = sql.c_str() + sql.size();
+    for (const char* p = tail; p && p < end; ++p)
+        if (static_cast<unsigned char>(*p) > 0x20)
+            throw EFileError("more than one statement for \"" + file_ + "\"");
+    if (!stmt) throw EFileError("no statement for \"" + file_ + "\"");
+    return result;
+}
+
 bool TSqliteDb::TableExists(const std::string& table) {
     TSqliteStmt q = Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
     q.Bind(1, table);
@@ -189,16 +223,24 @@ int TSqliteDb::Changes() const {
     return sqlite3_changes(db_);
 }
 
+bool TSqliteDb::InTransaction() const {
+    return sqlite3_get_autocommit(db_) == 0;
+}
+
 TSqliteTransaction::TSqliteTransaction(TSqliteDb& db) : db_(db) {
+    if (db_.InTransaction()) return;
     db_.Exec("BEGIN IMMEDIATE");
+    own_ = true;
 }
 
 TSqliteTransaction::~TSqliteTransaction() {
-    if (!done_) sqlite3_exec(db_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    // The engine may have rolled back on its own after a severe error.
+    if (own_ && !done_ && db_.InTransaction())
+        sqlite3_exec(db_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void TSqliteTransaction::Commit() {
-    db_.Exec("COMMIT");
+    if (own_ && !done_) db_.Exec("COMMIT");
     done_ = true;
 }
 

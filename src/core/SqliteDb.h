@@ -11,6 +11,7 @@ struct sqlite3_stmt;
 namespace numsieve {
 
 enum class TSqliteOpen { ReadOnly, ReadWrite, ReadWriteCreate };
+enum class TSqliteType { Integer, Real, Text, Blob, Null };
 
 struct TSqliteOptions {
     // SQLCipher passphrase; empty opens a plain database.
@@ -54,6 +55,9 @@ public:
     void Reset();
 
     int ColumnCount() const;
+    std::string ColumnName(int col) const;
+    // The stored type of the value in the current row.
+    TSqliteType ColumnType(int col) const;
     // The column's index by name (case-insensitive); raises EFileError when there is none.
     int Column(const std::string& name) const;
     bool IsNull(int col) const;
@@ -86,10 +90,14 @@ public:
     // Runs statements without parameters (schema, pragmas, transactions).
     void Exec(const std::string& sql);
     TSqliteStmt Prepare(const std::string& sql);
+    // As Prepare, but raises EFileError when anything but blanks follows the first statement.
+    TSqliteStmt PrepareOne(const std::string& sql);
     bool TableExists(const std::string& table);
     std::int64_t LastInsertRowId() const;
     // Rows changed by the last statement.
     int Changes() const;
+    // True while a transaction is open on the connection.
+    bool InTransaction() const;
 
     const std::string& FileName() const { return file_; }
     sqlite3* Handle() const { return db_; }
@@ -99,7 +107,8 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-// BEGIN IMMEDIATE on creation; rolls back unless Commit() was called.
+// BEGIN IMMEDIATE on creation; rolls back unless Commit() was called. Inside a transaction
+// that is already open it joins that one: it neither begins, commits nor rolls back.
 class TSqliteTransaction {
 public:
     explicit TSqliteTransaction(TSqliteDb& db);
@@ -110,6 +119,7 @@ public:
 
 private:
     TSqliteDb& db_;
+    bool own_ = false;
     bool done_ = false;
 };
 
