@@ -1,6 +1,7 @@
 #include "core/AChipFunc.h"
 
 #include "core/Errors.h"
+#include "core/LotFuncBase.h"
 #include "core/LotteryInit.h"
 #include "core/ShareFunc.h"
 #include "core/StrUtil.h"
@@ -311,6 +312,11 @@ std::string TAChipFunc::ChangeFormatDH2KH(std::string_view text) {
             out += item;
     }
     return out;
+}
+
+std::string TAChipFunc::GetOverlayIDs(const std::vector<std::int32_t>& counts, int mode,
+                                      std::int64_t coverage) {
+    return TLotFuncBase::GetOverlayIDs(counts, mode, coverage);
 }
 
 int TAChipFunc::FastCalcChipID(const std::uint8_t* c) {

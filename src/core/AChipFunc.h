@@ -71,6 +71,9 @@ public:
     static bool Result2BaseSpec(std::string_view text, std::string& front, std::string& back);
     static std::string ChangeFormatKH2DH(std::string_view text);
     static std::string ChangeFormatDH2KH(std::string_view text);
+    // The kept range of a histogram; the same operation as TLotFuncBase::GetOverlayIDs.
+    static std::string GetOverlayIDs(const std::vector<std::int32_t>& counts, int mode,
+                                     std::int64_t coverage);
     // Rank of an ascending front set among all C(35,5) sets: 1 .. 324632.
     static int FastCalcChipID(const std::uint8_t* front5);
     static int FastCalcChipIDFromWord(std::uint64_t word);
