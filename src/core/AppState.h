@@ -10,6 +10,8 @@
 
 namespace numsieve {
 
+class TChipStream;
+
 struct TUserInfo {
     bool LoggedIn = false;
     int LoginResult = -1;
@@ -45,6 +47,8 @@ struct TAppState {
     std::atomic<bool> ProgressCanceled{false};
     std::string CurUrlRoot;
     TUserInfo CurUserInfo{};
+    // The current result store; created, owned and freed by the main window.
+    TChipStream* CurChipStream = nullptr;
 };
 
 // The one application state of this process (each plug-in library has its own).
