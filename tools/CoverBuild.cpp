@@ -185,7 +185,10 @@ public:
     bool Greedy(TClock::time_point deadline, int tries) {
         while (!unc_.empty()) {
             if ((rows_.size() & 15) == 0 && TClock::now() > deadline) return false;
-            if (rows_.size() > kMaxRowsAbove20 * 3) return false;
+            if (rows_.size() > kMaxRowsAbove20 * 3) {
+                overflow_ = true;
+                return false;
+            }
             std::uint64_t target =
                 Unrank(unc_[std::uniform_int_distribution<std::size_t>(0, unc_.size() - 1)(rng_)]);
             std::uint64_t best = 0, bestGain = 0;
@@ -300,6 +303,7 @@ public:
     }
 
     std::uint64_t touch_ = 0;
+    bool overflow_ = false; // the greedy pass grew far beyond what may be stored
 
 private:
     TKey key_;
@@ -436,12 +440,15 @@ int main(int argc, char** argv) {
             const TKey key = todo[i];
             const auto t0 = TClock::now();
             TRows rows;
-            if (!Trivial(key, rows)) {
+            std::string why = "not built in time";
+            if (Trivial(key, rows)) {
+                if (rows.empty()) why = "more than 50000 rows";
+            } else {
                 TEngine e(key, 0x9e3779b97f4a7c15ull * (i + 1) + id);
                 rows = e.Build(key.n <= 20 ? budget : budgetBig, false);
+                if (e.overflow_) why = "more than 50000 rows";
             }
             const double secs = std::chrono::duration<double>(TClock::now() - t0).count();
-            std::string why = "not built in time";
             bool ok = !rows.empty();
             if (ok && key.n > 20 && rows.size() > kMaxRowsAbove20) {
                 ok = false;
