@@ -44,6 +44,45 @@ std::uint64_t SingleWord(const TBinChipD& d) {
     return w;
 }
 
+// The word of the single bet with front rank f (0-based) and back pair b (0-based).
+std::uint64_t SampleWord(std::uint32_t f, int b) {
+    // Unrank the front set in the order of FastCalcChipID (ascending sets, lexicographic).
+    std::uint64_t w = 0;
+    int next = 1;
+    std::uint32_t rest = f;
+    for (int k = 5; k > 0; --k) {
+        for (int c = next; c <= 35; ++c) {
+            // Sets that start with c at this place: C(35 - c, k - 1).
+            std::uint64_t n = 1;
+            for (int i = 0; i < k - 1; ++i)
+                n = n * static_cast<std::uint64_t>(35 - c - i) / static_cast<std::uint64_t>(i + 1);
+            if (rest < n) {
+                w |= 1ull << (c - 1);
+                next = c + 1;
+                break;
+            }
+            rest -= static_cast<std::uint32_t>(n);
+        }
+    }
+    int k = 0;
+    for (int a = 0; a < 12; ++a)
+        for (int c = a + 1; c < 12; ++c, ++k)
+            if (k == b) w |= (1ull << (40 + a)) | (1ull << (40 + c));
+    return w;
+}
+
+// Counts one item's value into err1; false when it fails outside the tolerance group, which
+// decides the verdict (err1 is then kCommFltHardErr).
+inline bool Tally(int v, std::int32_t min, std::int32_t max, bool tolerant, int& err1) {
+    if (v >= min && v <= max) return true;
+    if (!tolerant) {
+        err1 = kCommFltHardErr;
+        return false;
+    }
+    ++err1;
+    return true;
+}
+
 } // namespace
 
 TCommFilterBase::TCommFilterBase() {
@@ -82,8 +121,8 @@ bool TCommFilterBase::FPrepare() {
         }
         TCommFltItem& item = FItems[i];
         const std::size_t c = text.find(':'), t = text.find('~');
-        const std::string_view name = c == std::string_view::npos ? std::string_view{}
-                                                                   : text.substr(0, c);
+        const std::string_view name =
+            c == std::string_view::npos ? std::string_view{} : text.substr(0, c);
         item.Id = GetFltID(name);
         // Numbers that do not convert leave the rest of the item at 0.
         if (c == std::string_view::npos || t == std::string_view::npos || t < c) continue;
@@ -98,13 +137,9 @@ void TCommFilterBase::FExecute(std::string_view, int& err1, int&) {
     err1 = 0;
     const TBinChipD& chip = App().CurFltChipD;
     for (std::size_t i = 0; i < FItems.size(); ++i) {
-        const int v = GetCount(static_cast<int>(i), chip);
-        if (v >= FItems[i].Min && v <= FItems[i].Max) continue;
-        if (!FItems[i].InTolerance) {
-            err1 = kCommFltHardErr;
+        const TCommFltItem& item = FItems[i];
+        if (!Tally(GetCount(static_cast<int>(i), chip), item.Min, item.Max, item.InTolerance, err1))
             return;
-        }
-        ++err1;
     }
 }
 
@@ -172,46 +207,100 @@ int TCommFilter::GetCount(int index, const TBinChipD& chip) {
     return TLotFunc::GetCommFltItemVal(item.Id, chip, item.IncBack);
 }
 
-int TCommFilter::GetFltID(std::string_view name) { return TLotFunc::GetFltIdByName(name); }
+int TCommFilter::GetFltID(std::string_view name) {
+    return TLotFunc::GetFltIdByName(name);
+}
 
 void TCommFilter::SetSpecFilter(int index, std::string_view prefix) {
     if (index < 0 || static_cast<std::size_t>(index) >= FItems.size()) return;
     FItems[static_cast<std::size_t>(index)].IncBack = !prefix.empty() && prefix[0] == 'B';
 }
 
+TCommFilter::TCommFilter() : app_(&App()) {}
+TCommFilter::~TCommFilter() = default;
+
 bool TCommFilter::FPrepare() {
     TCommFilterBase::FPrepare();
-    tables_.assign(FItems.size(), nullptr);
+    fast_ = false;
+    frontVerdict_.assign(TFltValueTable::kFrontSets, 0);
+    joined_.clear();
+    directItems_.clear();
+    lastFront_ = 0;
+    if (FItems.size() >= kFrontHard) return true; // counts would not fit: the direct path
     for (std::size_t i = 0; i < FItems.size(); ++i) {
         const TCommFltItem& item = FItems[i];
-        // Ids outside 1-104 have no first-n value; they are computed directly (as 0).
-        if (item.Id >= 1 && item.Id <= 104)
-            tables_[i] = &CommValueTables().Get(item.Id, TFltForm::Comm, item.IncBack);
+        // Ids outside 1-104 have no first-n value; they are computed directly.
+        if (item.Id < 1 || item.Id > 104) {
+            directItems_.push_back(i);
+            continue;
+        }
+        const TFltValueTable& table = CommValueTables().Get(item.Id, TFltForm::Comm, item.IncBack);
+        if (!table.FrontOnly()) {
+            joined_.push_back({&table, item.Min, item.Max, item.InTolerance});
+            continue;
+        }
+        for (std::uint32_t f = 0; f < TFltValueTable::kFrontSets; ++f) {
+            std::uint16_t& verdict = frontVerdict_[f];
+            if (verdict == kFrontHard) continue;
+            const int v = table.Value(0, f, 0);
+            if (v >= item.Min && v <= item.Max) continue;
+            verdict = item.InTolerance ? static_cast<std::uint16_t>(verdict + 1) : kFrontHard;
+        }
     }
+    // Failure rates on a spread sample of single bets decide the order of the hard items.
+    std::vector<int> fails(joined_.size(), 0);
+    for (std::uint32_t k = 0; k < 4096; ++k) {
+        const std::uint32_t f =
+            static_cast<std::uint32_t>((k * 2654435761u) % TFltValueTable::kFrontSets);
+        const int b = static_cast<int>(k % TFltValueTable::kBackPairs);
+        for (std::size_t j = 0; j < joined_.size(); ++j) {
+            // Value reads the word only for the rules that need the numbers themselves.
+            const int v = joined_[j].Table->Value(SampleWord(f, b), f, b);
+            if (v < joined_[j].Min || v > joined_[j].Max) ++fails[j];
+        }
+    }
+    std::vector<std::size_t> order(joined_.size());
+    for (std::size_t j = 0; j < order.size(); ++j) order[j] = j;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (joined_[a].InTolerance != joined_[b].InTolerance) return !joined_[a].InTolerance;
+        return fails[a] > fails[b];
+    });
+    std::vector<TJoined> sorted;
+    for (std::size_t j : order) sorted.push_back(joined_[j]);
+    joined_ = std::move(sorted);
+    fast_ = true;
     return true;
 }
 
 void TCommFilter::FExecute(std::string_view chipText, int& err1, int& err2) {
-    const TBinChipD& chip = App().CurFltChipD;
-    const std::uint64_t word = SingleWord(chip);
-    if (word == 0 || tables_.size() != FItems.size()) {
+    const TBinChipD& chip = app_->CurFltChipD;
+    const std::uint64_t word = fast_ ? SingleWord(chip) : 0;
+    if (word == 0) {
         TCommFilterBase::FExecute(chipText, err1, err2);
         return;
     }
-    const std::uint32_t front = static_cast<std::uint32_t>(TAChipFunc::FastCalcChipID(chip.data()) - 1);
-    const int back = TFltValueTable::BackIndex(word);
-    err1 = 0;
-    const std::size_t n = FItems.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    const std::uint64_t front = word & kFrontBits;
+    if (front != lastFront_) {
+        lastFront_ = front;
+        lastFrontIndex_ = static_cast<std::uint32_t>(TAChipFunc::FastCalcChipID(chip.data()) - 1);
+    }
+    const std::uint16_t fv = frontVerdict_[lastFrontIndex_];
+    if (fv == kFrontHard) {
+        err1 = kCommFltHardErr;
+        return;
+    }
+    err1 = fv;
+    if (!joined_.empty()) {
+        const int back = TFltValueTable::BackIndex(word);
+        for (const TJoined& j : joined_)
+            if (!Tally(j.Table->Value(word, lastFrontIndex_, back), j.Min, j.Max, j.InTolerance,
+                       err1))
+                return;
+    }
+    for (std::size_t i : directItems_) {
         const TCommFltItem& item = FItems[i];
-        const TFltValueTable* table = tables_[i];
-        const int v = table ? table->Value(word, front, back) : GetCount(static_cast<int>(i), chip);
-        if (v >= item.Min && v <= item.Max) continue;
-        if (!item.InTolerance) {
-            err1 = kCommFltHardErr;
+        if (!Tally(GetCount(static_cast<int>(i), chip), item.Min, item.Max, item.InTolerance, err1))
             return;
-        }
-        ++err1;
     }
 }
 

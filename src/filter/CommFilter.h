@@ -6,6 +6,7 @@
 #include "filter/Filter.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace numsieve {
 
 class TFltValueTable;
+struct TAppState;
 
 inline constexpr const char* kCommFilterName = "常用过滤";
 // Returned by FExecute for a failing item outside the tolerance group: more than any total
@@ -58,6 +60,8 @@ public:
 
 class TCommFilter : public TCommFilterBase {
 public:
+    TCommFilter();
+    ~TCommFilter() override;
     int GetCount(int index, const TBinChipD& chip) override;
     int GetFltID(std::string_view name) override;
     void SetSpecFilter(int index, std::string_view prefix) override;
@@ -68,7 +72,28 @@ public:
     void FExecute(std::string_view chipText, int& err1, int& err2) override;
 
 private:
-    std::vector<const TFltValueTable*> tables_;
+    // The verdict does not depend on the order of the items (any failing item outside the
+    // tolerance group gives kCommFltHardErr, else the count of failing items), so the items
+    // whose value depends on the front numbers only are folded into one byte per front set:
+    // the count of their failures, or kFrontHard.
+    static constexpr std::uint16_t kFrontHard = 0xFFFF;
+    std::vector<std::uint16_t> frontVerdict_;
+    // The items that read the back zone, those outside the tolerance group first, the one
+    // that fails most bets leading, so that most bets are decided by the first lookup.
+    struct TJoined {
+        const TFltValueTable* Table;
+        std::int32_t Min;
+        std::int32_t Max;
+        bool InTolerance;
+    };
+    std::vector<TJoined> joined_;
+    // Items without a table (unknown names), computed per bet.
+    std::vector<std::size_t> directItems_;
+    bool fast_ = false;
+    const TAppState* app_;
+    // Bets come grouped by front set; its rank is computed once per group.
+    std::uint64_t lastFront_ = 0;
+    std::uint32_t lastFrontIndex_ = 0;
 };
 
 } // namespace numsieve

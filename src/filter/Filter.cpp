@@ -70,7 +70,9 @@ std::string FltNormalizeBreaks(std::string_view text) {
 TFilter::TFilter() = default;
 TFilter::~TFilter() = default;
 
-void TFilter::SetFltStr(std::string_view text) { FFltStr = FltNormalizeBreaks(text); }
+void TFilter::SetFltStr(std::string_view text) {
+    FFltStr = FltNormalizeBreaks(text);
+}
 
 void TFilter::FDebug(std::string_view, bool, TDebugResult& rec) {
     rec.Rows.clear();
@@ -79,33 +81,12 @@ void TFilter::FDebug(std::string_view, bool, TDebugResult& rec) {
     rec.ErrCount = rec.SupErrCount = rec.TotalErr = 0;
 }
 
-int TFilter::FAutoFltRange(std::vector<std::string>&, const TBatFltSet&) { return 0; }
-
-void TFilter::FCalcOneFltVal(std::string_view, std::string& text) { text.clear(); }
-
-int TFilter::Tolerate(int err1, int err2) const {
-    if (FCanErr) {
-        if (err1 >= FCanErrMin && err1 <= FCanErrMax)
-            err1 = 0;
-        else if (err1 == 0)
-            err1 = 1; // fewer failures than the window's lower bound delete too
-    }
-    if (FCanSupErr && (err2 < FCanSupErrMin || err2 > FCanSupErrMax)) {
-        if (err2 == 0) err2 = 1;
-    } else {
-        err2 = 0;
-    }
-    const long long sum = static_cast<long long>(err1) + err2;
-    if (sum > 1 && FOneErr) return 1;
-    if (sum > INT_MAX) return INT_MAX;
-    if (sum < INT_MIN) return INT_MIN;
-    return static_cast<int>(sum);
+int TFilter::FAutoFltRange(std::vector<std::string>&, const TBatFltSet&) {
+    return 0;
 }
 
-int TFilter::Execute(std::string_view chipText) {
-    int err1 = 0, err2 = 0;
-    FExecute(chipText, err1, err2);
-    return Tolerate(err1, err2);
+void TFilter::FCalcOneFltVal(std::string_view, std::string& text) {
+    text.clear();
 }
 
 int TFilter::CalcTotalErr(std::string_view chipText) {
@@ -132,42 +113,27 @@ bool TFilter::Prepare() {
 
 namespace {
 
-std::string WindowLabel(const char* label, int min, int max) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%d-%d", min, max);
-    return std::string(label) + buf;
+// Adds the row of one tolerance window and turns its count into 0 (inside) or 1 (outside).
+void WindowRow(const char* label, int min, int max, std::int32_t& count, TDebugResult& rec) {
+    char bounds[64];
+    std::snprintf(bounds, sizeof bounds, "%d-%d", min, max);
+    const bool outside = count < min || count > max;
+    rec.Rows.push_back({std::string(label) + bounds, std::to_string(count), outside ? 1 : 0});
+    count = outside ? 1 : 0;
 }
 
 } // namespace
 
 void TFilter::Debug(std::string_view chipText, bool showAll, TDebugResult& rec) {
     FDebug(chipText, showAll, rec);
-    if (FCanErr) {
-        TOneDebugResult row{WindowLabel("本级容错：", FCanErrMin, FCanErrMax),
-                            std::to_string(rec.ErrCount), 0};
-        if (rec.ErrCount < FCanErrMin || rec.ErrCount > FCanErrMax) {
-            rec.ErrCount = 1;
-            row.Status = 1;
-        } else {
-            rec.ErrCount = 0;
-        }
-        rec.Rows.push_back(std::move(row));
-    }
-    if (FCanSupErr) {
-        TOneDebugResult row{WindowLabel("超容错：", FCanSupErrMin, FCanSupErrMax),
-                            std::to_string(rec.SupErrCount), 0};
-        if (rec.SupErrCount < FCanSupErrMin || rec.SupErrCount > FCanSupErrMax) {
-            rec.SupErrCount = 1;
-            row.Status = 1;
-        } else {
-            rec.SupErrCount = 0;
-        }
-        rec.Rows.push_back(std::move(row));
-    } else {
+    if (FCanErr) WindowRow("本级容错：", FCanErrMin, FCanErrMax, rec.ErrCount, rec);
+    if (FCanSupErr)
+        WindowRow("超容错：", FCanSupErrMin, FCanSupErrMax, rec.SupErrCount, rec);
+    else
         rec.SupErrCount = 0;
-    }
     const long long total = static_cast<long long>(rec.ErrCount) + rec.SupErrCount;
-    rec.TotalErr = total >= 2 && FOneErr ? 1 : static_cast<std::int32_t>(std::min<long long>(total, INT_MAX));
+    rec.TotalErr =
+        total >= 2 && FOneErr ? 1 : static_cast<std::int32_t>(std::min<long long>(total, INT_MAX));
 }
 
 int TFilter::AutoFltRange(std::vector<std::string>& lines, const TBatFltSet& setting) {
@@ -223,29 +189,34 @@ bool TSupFilter::FPrepareFltCon() {
     return true;
 }
 
-std::string TSupFilter::FltCrlf2Semicolon(std::string_view text) {
+namespace {
+
+// Every `mark` becomes `to`, and a `follow` right behind it becomes `followTo`.
+std::string ReplaceBreaks(std::string_view text, char mark, char to, char follow, char followTo) {
     std::string out(text);
     for (std::size_t i = 0; i < out.size(); ++i) {
-        if (out[i] != '\r') continue;
-        out[i] = ';';
-        if (i + 1 < out.size() && out[i + 1] == '\n') out[++i] = '\x07';
+        if (out[i] != mark) continue;
+        out[i] = to;
+        if (i + 1 < out.size() && out[i + 1] == follow) out[++i] = followTo;
     }
     return out;
 }
 
+} // namespace
+
+std::string TSupFilter::FltCrlf2Semicolon(std::string_view text) {
+    return ReplaceBreaks(text, '\r', ';', '\n', '\x07');
+}
+
 std::string TSupFilter::FltSemicolon2Crlf(std::string_view text) {
-    std::string out(text);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (out[i] != ';') continue;
-        out[i] = '\r';
-        if (i + 1 < out.size() && out[i + 1] == '\x07') out[++i] = '\n';
-    }
-    return out;
+    return ReplaceBreaks(text, ';', '\r', '\x07', '\n');
 }
 
 // --- TBareFilter
 
-TBareFilter::TBareFilter(std::string name) { FName = std::move(name); }
+TBareFilter::TBareFilter(std::string name) {
+    FName = std::move(name);
+}
 
 void TBareFilter::FDebug(std::string_view chipText, bool showAll, TDebugResult& rec) {
     TFilter::FDebug(chipText, showAll, rec);

@@ -2,6 +2,7 @@
 // One filter condition of one kind: its condition text, its two tolerance windows (本级容错
 // and 超容错) and the rules that turn the kind's raw error counts into one verdict per bet.
 // A verdict of 0 keeps the bet.
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -82,9 +83,17 @@ public:
     // True when the kind reads the bet text; the built-in kinds read the current-bet globals,
     // so the pass makes no text per bet unless some filter of the set says yes here.
     virtual bool FReadsChipText() const { return false; }
+    // True when FExecute reports no failure for any bet.
+    virtual bool FKeepsEveryBet() const { return false; }
+    // True when the verdict is 0 for every bet, so a set may leave the filter out per bet.
+    bool NeverDeletes() const { return FKeepsEveryBet() && Tolerate(0, 0) == 0; }
 
     // --- the verdict and its companions
-    int Execute(std::string_view chipText);
+    int Execute(std::string_view chipText) {
+        int err1 = 0, err2 = 0;
+        FExecute(chipText, err1, err2);
+        return Tolerate(err1, err2);
+    }
     int CalcTotalErr(std::string_view chipText);
     // Raw counts without tolerance (1: err1, 2: err2, else both). Leaves both windows on with
     // open upper bounds; prepare again before executing.
@@ -100,7 +109,25 @@ public:
                                 std::int32_t& max);
 
 private:
-    int Tolerate(int err1, int err2) const;
+    // The windows and the cap applied to the raw counts.
+    int Tolerate(int err1, int err2) const {
+        if (FCanErr) {
+            if (err1 >= FCanErrMin && err1 <= FCanErrMax)
+                err1 = 0;
+            else if (err1 == 0)
+                err1 = 1; // fewer failures than the window's lower bound delete too
+        }
+        if (FCanSupErr && (err2 < FCanSupErrMin || err2 > FCanSupErrMax)) {
+            if (err2 == 0) err2 = 1;
+        } else {
+            err2 = 0;
+        }
+        const long long sum = static_cast<long long>(err1) + err2;
+        if (sum > 1 && FOneErr) return 1;
+        if (sum > INT_MAX) return INT_MAX;
+        if (sum < INT_MIN) return INT_MIN;
+        return static_cast<int>(sum);
+    }
     std::string FFltStr;
 };
 
@@ -139,6 +166,7 @@ public:
     void FDebug(std::string_view chipText, bool showAll, TDebugResult& rec) override;
     bool FOpen() override { return false; }
     bool FPrepare() override { return false; }
+    bool FKeepsEveryBet() const override { return true; }
 };
 
 inline constexpr const char* kMsgBareFilterDebug = "该过滤类型不可用，本过滤条件保留全部投注。";

@@ -20,7 +20,9 @@ namespace {
 
 TDllFilterMaker gDllFilterMaker = nullptr;
 
-template <class T> std::unique_ptr<TFilter> Make() { return std::make_unique<T>(); }
+template <class T> std::unique_ptr<TFilter> Make() {
+    return std::make_unique<T>();
+}
 
 std::string LowerAscii(std::string_view s) {
     std::string out(s);
@@ -59,8 +61,9 @@ std::string CleanFileNamePart(std::string_view name) {
         std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
         if (i + len > name.size()) break;
         if (len == 1) {
-            const bool bad = c < 0x20 || c == 0x7F || std::string_view("/\\:*?\"<>|.").find(
-                                                         static_cast<char>(c)) != std::string_view::npos;
+            const bool bad = c < 0x20 || c == 0x7F ||
+                             std::string_view("/\\:*?\"<>|.").find(static_cast<char>(c)) !=
+                                 std::string_view::npos;
             out += bad ? '_' : static_cast<char>(c);
         } else {
             out.append(name.substr(i, len));
@@ -73,9 +76,13 @@ std::string CleanFileNamePart(std::string_view name) {
 
 } // namespace
 
-void SetDllFilterMaker(TDllFilterMaker maker) { gDllFilterMaker = maker; }
+void SetDllFilterMaker(TDllFilterMaker maker) {
+    gDllFilterMaker = maker;
+}
 
-std::string FltKey(const TFilter& filter) { return filter.FName + "_" + std::to_string(filter.FID); }
+std::string FltKey(const TFilter& filter) {
+    return filter.FName + "_" + std::to_string(filter.FID);
+}
 
 // --- the kind table; a kind is listed with a null maker until its class is built.
 const TFilterKind kFilterKinds[40] = {
@@ -127,6 +134,8 @@ TFilterFactoryBase::TFilterFactoryBase() = default;
 TFilterFactoryBase::~TFilterFactoryBase() = default;
 
 void TFilterFactoryBase::Clear() {
+    activeValid_ = false;
+    active_.clear();
     filters_.clear();
     FTotalCanErrMin = FTotalCanErrMax = 0;
 }
@@ -138,6 +147,7 @@ TFilter* TFilterFactoryBase::Get(int index) const {
 
 TFilter* TFilterFactoryBase::Add(std::unique_ptr<TFilter> filter) {
     if (!filter) return nullptr;
+    activeValid_ = false;
     filters_.push_back(std::move(filter));
     return filters_.back().get();
 }
@@ -168,12 +178,17 @@ void TFilterFactoryBase::GetTotalCanErr(bool& on, int& min, int& max) const {
 }
 
 bool TFilterFactoryBase::Prepare() {
+    activeValid_ = false;
     for (const auto& f : filters_) {
         if (f->Prepare()) continue;
         if (TShareFunc::ShowQuestion(f->FName + kMsgFltPrepareAsk, TMsgButtons::YesNo) !=
             TMsgResult::Yes)
             return false;
     }
+    active_.clear();
+    for (const auto& f : filters_)
+        if (!f->NeverDeletes()) active_.push_back(f.get());
+    activeValid_ = true;
     return true;
 }
 
@@ -181,12 +196,18 @@ bool TFilterFactoryBase::IsDelete(std::string_view chipText) {
     // 64-bit, and no negative verdicts: the total only grows, so stopping early never
     // changes the outcome.
     long long total = 0;
-    for (const auto& f : filters_) {
-        int e = f->Execute(chipText);
-        if (e <= 0) continue;
+    auto test = [&](TFilter& f) {
+        const int e = f.Execute(chipText);
+        if (e <= 0) return false;
         total += e;
-        if (total > FTotalCanErrMax) return true;
-        if (!f->FInTotalErr) return true;
+        return total > FTotalCanErrMax || !f.FInTotalErr;
+    };
+    if (activeValid_) {
+        for (TFilter* f : active_)
+            if (test(*f)) return true;
+    } else {
+        for (const auto& f : filters_)
+            if (test(*f)) return true;
     }
     return total < FTotalCanErrMin;
 }
@@ -254,7 +275,8 @@ bool TFilterFactoryBase::LoadFromIni(const TExtIniFile& ini, std::string* err) {
         f->FID = id;
         if (f->FName == kCommFilterName) {
             if (auto* comm = dynamic_cast<TCommFilterBase*>(f))
-                comm->FCanErrNames = StrUtil::Trim(ini.ReadString(kFltErrSection, kCommFilterName, ""));
+                comm->FCanErrNames =
+                    StrUtil::Trim(ini.ReadString(kFltErrSection, kCommFilterName, ""));
         } else {
             f->FInTotalErr = ListHasEntry(group, FltKey(*f));
         }
@@ -353,7 +375,8 @@ TFilter* TFilterFactory::Add(const std::string& name) {
     }
     if (TExtIniFile* ini = App().SysIniFile.get()) {
         std::string value = ini->ReadString(kFltPluginSection, trimmed, "");
-        if (value.empty() && lower != trimmed) value = ini->ReadString(kFltPluginSection, lower, "");
+        if (value.empty() && lower != trimmed)
+            value = ini->ReadString(kFltPluginSection, lower, "");
         if (!value.empty()) {
             std::vector<std::string> parts;
             std::string_view rest = value;

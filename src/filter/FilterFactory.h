@@ -15,7 +15,8 @@ namespace numsieve {
 class TExtIniFile;
 
 inline constexpr const char* kMsgFltPrepareAsk = " 过滤条件设置错误，忽略并继续吗？";
-inline constexpr const char* kMsgFltFileBad = "对不起，打开文件失败！\r\n文件格式错误或文件已损坏！";
+inline constexpr const char* kMsgFltFileBad =
+    "对不起，打开文件失败！\r\n文件格式错误或文件已损坏！";
 inline constexpr const char* kFltSection = "过滤";
 inline constexpr const char* kFltErrSection = "容错";
 inline constexpr const char* kFltPluginSection = "过滤插件";
@@ -91,6 +92,10 @@ public:
 
 private:
     std::vector<std::unique_ptr<TFilter>> filters_;
+    // The filters that can delete a bet, as of the last Prepare; any change of the set makes
+    // the delete test go back to the whole set.
+    std::vector<TFilter*> active_;
+    bool activeValid_ = false;
 };
 
 class TFilterFactory : public TFilterFactoryBase {

@@ -90,15 +90,18 @@ TFilterPassStatus RunPass(TTest& test, TChipStream& current, const TFilterPassOp
                 break;
             }
         }
-        const TBinChipF chip = chips[i];
-        app.CurFltChipF = chip;
-        const std::uint64_t word = ChipWord(chip);
+        // Byte copies straight from the array: a record copied through a temporary would be
+        // read back from two overlapping stores, which stalls on every bet.
+        const std::uint8_t* rec = chips[i].data();
+        std::uint64_t word = 0;
+        std::memcpy(&word, rec, 7);
+        std::memcpy(app.CurFltChipF.data(), rec, 7);
         TAChipFunc::WordToNumbers(word, app.CurFltChipD);
         if (needText) chipText = std::string_view(text, TAChipFunc::WordToText(word, text));
         if (test.IsDelete(chipText))
-            sink.Put(chip);
-        else
-            chips[kept++] = chip; // kept bets move down in place, in order
+            sink.Put(chips[i]);
+        else if (kept++ != i)
+            std::memcpy(chips[kept - 1].data(), rec, 7); // kept bets move down, in order
     }
     if (cancelled) {
         // Nothing was replaced: the result keeps all its bets, the rejects file its last pass.
@@ -125,8 +128,8 @@ TFilterPassStatus RunPass(TTest& test, TChipStream& current, const TFilterPassOp
 } // namespace
 
 std::string FilterSummary(const std::string& countBefore, long long countAfter) {
-    std::string msg = "过滤前为：" + countBefore + " 注。\r\n过滤后为：" +
-                      std::to_string(countAfter) + " 注。";
+    std::string msg =
+        "过滤前为：" + countBefore + " 注。\r\n过滤后为：" + std::to_string(countAfter) + " 注。";
     if (countAfter < 1)
         msg += "\r\n\r\n特别提醒：请检查您的过滤条件设置是否正确！\r\n"
                "原因分析：您可以使用过滤校验功能对过滤条件进行检验！";
