@@ -3,16 +3,15 @@
 // the run into the current result store, and the project section "投注". The window and the
 // session only see this interface, so the generator behind it is chosen in one place
 // (NewChip).
+#include "core/ChipBase.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace numsieve {
 
-class IRandom;
-
-inline constexpr const char* kChipSection = "投注";
-inline constexpr const char* kMsgChipFailed = "执行投注操作时出错或投注结果为0注！";
+class TChip;
 
 struct TChipFields {
     std::string Issue;
@@ -44,24 +43,29 @@ public:
     virtual std::string RandomChip(const std::string& setting) = 0;
 };
 
-// The fields, the project section, validation and random numbers of a bet project; the mode
-// generators are the full generator's. Execute reports the generic failure.
+// The program's bet generator (TChip) behind the interface; the fields are copied to it before
+// each of its operations and back after a load.
 class TChipProject : public IChip {
 public:
-    explicit TChipProject(IRandom* random = nullptr);
+    TChipProject();
+    ~TChipProject() override;
     TChipFields& Fields() override { return f_; }
     void Clear() override;
     bool Validate() override;
     std::int64_t Execute() override;
-    std::string GetChipMsg() const override { return msg_; }
+    std::string GetChipMsg() const override;
     void LoadFromFile(const std::string& fileName) override;
     void SaveToFile(const std::string& fileName) override;
     std::string RandomChip(const std::string& setting) override;
+    TChip& Generator() { return *chip_; }
 
 protected:
+    void ToChip();
+    void FromChip();
     TChipFields f_;
+    // A message of our own (a generator test double); the generator's otherwise.
     std::string msg_;
-    IRandom* random_;
+    std::unique_ptr<TChip> chip_;
 };
 
 // The program's bet generator.

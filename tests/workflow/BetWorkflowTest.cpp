@@ -166,7 +166,7 @@ TEST_F(BetWorkflow, GeneratorChecks) {
         const char* msg;
     } cases[] = {
         {"incomplete layout", "01 02 # + 01 02", "普通胆拖", "", "对不起，投注复式不完整，请重新设置！"},
-        {"group overlay without groups", "01 02 03 04 05 06 + 01 02", "分组叠加", " ",
+        {"group overlay without groups", "01 02 03 04 05 06 + 01 02", "分组叠加", "",
          "对不起，投注条件设置错误或不完整！"},
         {"cold numbers inside the layout", "01 02 03 04 05 06 + 01 02", "冷号注水", "06 07:0-2",
          "对不起，所选冷号不能包含投注复式中的投注结果！\r\n\r\n投注复式: 01 02 03 04 05 06 + "
