@@ -20,5 +20,7 @@ struct TIssueSource {
 };
 
 TIssueSource& IssueSource();
+// Back to the draw history's answers.
+void ResetIssueSource();
 
 } // namespace numsieve

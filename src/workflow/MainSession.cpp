@@ -5,6 +5,7 @@
 #include "core/ChipStream.h"
 #include "core/Errors.h"
 #include "core/ExtIniFile.h"
+#include "core/LotteryDM.h"
 #include "core/UiServices.h"
 #include "core/UnDoList.h"
 #include "filter/FilterFactory.h"
@@ -34,10 +35,19 @@ TMainSession::TMainSession(IUiServices& ui, std::unique_ptr<IChip> chip)
 
 TMainSession::~TMainSession() {
     if (App().CurChipStream == stream_.get()) App().CurChipStream = nullptr;
+    if (dm_ && App().dmLottery == dm_.get()) App().dmLottery = nullptr;
 }
 
 void TMainSession::Create(const TSessionSettings& settings) {
     settings_ = settings;
+    dm_ = std::make_unique<TdmLottery>();
+    try {
+        dm_->Open(App().DbConStr);
+        App().dmLottery = dm_.get();
+    } catch (const EEngineError& e) {
+        ui_.ShowWarn(e.what());
+        dm_.reset();
+    }
     filters_ = std::make_unique<TFilterFactory>();
     undo_ = std::make_unique<TUnDoList>();
     undo_->Enabled = settings.ReDo;
@@ -68,6 +78,8 @@ void TMainSession::Close(const TBetLayout& layout) {
     undo_.reset();
     if (App().CurChipStream == stream_.get()) App().CurChipStream = nullptr;
     stream_.reset();
+    if (dm_ && App().dmLottery == dm_.get()) App().dmLottery = nullptr;
+    dm_.reset();
 }
 
 void TMainSession::RemoveWorkFiles() {

@@ -15,6 +15,7 @@ namespace numsieve {
 class IChip;
 class IUiServices;
 class TChipStream;
+class TdmLottery;
 class TFilterFactory;
 class TUnDoList;
 
@@ -50,7 +51,8 @@ public:
     TMainSession(const TMainSession&) = delete;
     TMainSession& operator=(const TMainSession&) = delete;
 
-    // Start: undo list enabled and sized by the settings, the stale current-result file
+    // Start: the draw database opened (dmLottery; a failure is shown and the program goes on
+    // without it), undo list enabled and sized by the settings, the stale current-result file
     // removed and an empty result store created on it (CurChipStream).
     void Create(const TSessionSettings& settings);
     // When AutoLoadProj is on and the last-project file exists: loads it into layout.
@@ -99,6 +101,7 @@ private:
     std::unique_ptr<TChipStream> stream_;
     std::unique_ptr<TUnDoList> undo_;
     std::unique_ptr<TFilterFactory> filters_;
+    std::unique_ptr<TdmLottery> dm_;
     TSessionSettings settings_;
     bool undoEnabled_ = false;
     bool redoEnabled_ = false;

@@ -3,6 +3,7 @@
 #include "GuiTestUtil.h"
 #include "core/AppState.h"
 #include "core/ChipStream.h"
+#include "core/LotteryDM.h"
 #include "core/ProgramFolder.h"
 #include "core/UiServices.h"
 #include "core/UnDoList.h"
@@ -56,12 +57,12 @@ protected:
         ProgramFolder::Set(dir_.Path().string());
         SetUiServices(&ui_);
         SetChipFactory(&MakeFakeChip);
-        TIssueSource& src = IssueSource();
-        src.GetLotIssues = [](bool) { return std::vector<std::string>{"26012", "26011", "26010"}; };
-        src.GetLotIssueByDate = [](const std::string&) { return std::string("26011"); };
-        src.GetLotIssueEndTime = [](const std::string& issue) {
-            return issue == "26011" ? std::string("2026-12-21") : std::string("2026-12-19");
-        };
+        {
+            // A small draw database in the program folder: the issue box shows its issues.
+            TdmLottery dm;
+            dm.Open(dir_.File("data/zav.db"));
+            dm.conShare.Db().Exec(test::ReadAll(test::Fixture("draws_small.sql")));
+        }
         w_ = std::make_unique<TfrmMain>();
         w_->show();
         QApplication::processEvents();
@@ -69,7 +70,6 @@ protected:
     void TearDown() override {
         App().ProjModified = false;
         w_.reset();
-        IssueSource() = TIssueSource{};
         SetChipFactory(nullptr);
         SetUiServices(nullptr);
         App().SysIniFile.reset();
@@ -124,7 +124,7 @@ TEST_F(MainWindow, EveryNamedComponentWithItsCaptionAndKey) {
         {"fraChip", "RzTabSheet1", nullptr, nullptr},
         {"fraBitChip", "RzTabSheet2", nullptr, nullptr},
         {"cbxIssue", "pnlChip", nullptr, nullptr},
-        {"lblIssueTime", "pnlChip", "2026-12-21 截止", nullptr},
+        {"lblIssueTime", "pnlChip", "2999-01-01 截止", nullptr},
         {"rdbPTDT", "tabDT", "普通胆拖", nullptr},
         {"rdbFZDJ", "tabDT", "分组叠加", nullptr},
         {"rdbWHDJ", "tabDT", "尾号叠加", nullptr},
@@ -348,9 +348,13 @@ TEST_F(MainWindow, EveryNamedComponentWithItsCaptionAndKey) {
     EXPECT_EQ(ModEdit().ShotBound(), (std::array<int, 6>{0, 7, 2, 5, 1, 6}));
     EXPECT_EQ(ModEdit2().ShotBound(), (std::array<int, 6>{-7, 7, -1, 1, -2, 2}));
     // Issues newest first, the one drawn today or later chosen.
-    EXPECT_EQ(w_->cbxIssue->count(), 3);
-    EXPECT_EQ(w_->cbxIssue->currentText(), "26011");
-    EXPECT_EQ(App().CurIssue, "26011");
+    EXPECT_EQ(w_->cbxIssue->count(), 6);
+    EXPECT_EQ(w_->cbxIssue->itemText(5), "2024001");
+    EXPECT_EQ(w_->cbxIssue->currentText(), "2024010");
+    EXPECT_EQ(App().CurIssue, "2024010");
+    // The issue change shows the chosen issue's draw date.
+    w_->cbxIssue->setCurrentIndex(1);
+    EXPECT_EQ(w_->lblIssueTime->text(), QString::fromUtf8("2024-01-09 截止"));
 }
 
 TEST_F(MainWindow, ModePagesDefaultsAndEnabling) {
@@ -535,7 +539,7 @@ TEST_F(MainWindow, ProjectsSaveAndLoadTheLayout) {
     EXPECT_TRUE(w_->chkJDSS->isChecked());
     EXPECT_EQ(w_->edtJDSS->text(), "03");
     EXPECT_EQ(w_->pageChipMode->currentIndex(), 1);
-    EXPECT_EQ(w_->cbxIssue->currentText(), "26011");
+    EXPECT_EQ(w_->cbxIssue->currentText(), "2024010");
     EXPECT_FALSE(App().ProjModified);
     TBetLayout unticked = TBetLayout{};
     unticked.ModePage = 1;

@@ -1,6 +1,9 @@
 #include "gui/mainwin/SmartChipForm.h"
 
 #include "core/AppState.h"
+#include "core/Errors.h"
+#include "core/LotIssue.h"
+#include "core/SmartChip.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -20,7 +23,33 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 } // namespace
 
 TSmartChipSource& SmartChipSource() {
-    static TSmartChipSource source;
+    static TSmartChipSource source = [] {
+        // The draw history's selection rules; nothing while no draw database is open.
+        TSmartChipSource s;
+        auto guard = [](auto f) -> std::string {
+            if (!App().dmLottery) return {};
+            try {
+                return f();
+            } catch (const EEngineError&) {
+                return {};
+            }
+        };
+        s.GoldenHotCodeB = [guard](const std::string& issue, int n, int count, int select,
+                                   const std::string& w) {
+            return guard([&] { return TLotIssue::GetGoldenHotCodeB(issue, n, count, select, w); });
+        };
+        s.GoldenHotCodeR = [guard](const std::string& issue, int n, int count, int select,
+                                   const std::string& w) {
+            return guard([&] { return TLotIssue::GetGoldenHotCodeR(issue, n, count, select, w); });
+        };
+        s.CommChipB = [guard](const std::string& issue, int n, int threshold) {
+            return guard([&] { return TSmartChip::CommChipB(issue, n, threshold); });
+        };
+        s.ScrewChipR = [guard](const std::string& issue, int withBack) {
+            return guard([&] { return TSmartChip::ScrewChipR(issue, withBack != 0); });
+        };
+        return s;
+    }();
     return source;
 }
 

@@ -15,8 +15,7 @@ class QSlider;
 
 namespace numsieve::gui {
 
-// Where the proposals come from: the draw history's selection rules. Until they are installed
-// the dialogs cannot propose anything and the frames' smart buttons stay disabled.
+// Where the proposals come from: the draw history's selection rules (tests may replace them).
 struct TSmartChipSource {
     // (issue, draws, numbers, index, weights)
     std::function<std::string(const std::string&, int, int, int, const std::string&)>
