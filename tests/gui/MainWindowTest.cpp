@@ -16,9 +16,9 @@
 #include "gui/mainwin/CommandTable.h"
 #include "gui/mainwin/MainForm.h"
 #include "gui/mainwin/ResultModel.h"
-#include "support/FakeChip.h"
 #include "support/Fakes.h"
 #include "support/TempDir.h"
+#include "workflow/ChipPort.h"
 #include "workflow/IssueSource.h"
 #include "workflow/MainSession.h"
 #include "workflow/ModEdit.h"
@@ -42,8 +42,6 @@
 namespace numsieve::gui {
 namespace {
 
-std::unique_ptr<IChip> MakeFakeChip() { return std::make_unique<test::TFakeChip>(); }
-
 QString ShotDir() {
     const QString dir = QCoreApplication::applicationDirPath() + "/../screenshots";
     QDir().mkpath(dir);
@@ -56,7 +54,6 @@ protected:
         saved_ = ProgramFolder::Get();
         ProgramFolder::Set(dir_.Path().string());
         SetUiServices(&ui_);
-        SetChipFactory(&MakeFakeChip);
         {
             // A small draw database in the program folder: the issue box shows its issues.
             TdmLottery dm;
@@ -70,7 +67,6 @@ protected:
     void TearDown() override {
         App().ProjModified = false;
         w_.reset();
-        SetChipFactory(nullptr);
         SetUiServices(nullptr);
         App().SysIniFile.reset();
         ProgramFolder::Set(saved_);
@@ -404,7 +400,6 @@ TEST_F(MainWindow, BallsBetAndTheFirstPage) {
     EXPECT_EQ(w_->stpChip->text(), QString::fromUtf8("原式：6 个前区号码，2 个后区号码，共 6 注"));
     EXPECT_TRUE(App().ProjModified);
     QTest::keyClick(w_.get(), Qt::Key_F5);
-    if (w_->lblResultCount->text() == "0") w_->Commands().Action("actChip")->trigger();
     EXPECT_EQ(w_->lblResultCount->text(), "6");
     EXPECT_EQ(w_->lblTotalPage->text(), "1");
     EXPECT_EQ(w_->edtCurPage->text(), "1");
