@@ -12,7 +12,9 @@
 #include "gui/frames/InputForm.h"
 #include "gui/frames/LotDsChipFrame.h"
 #include "gui/frames/LotFsChipFrame.h"
+#include "gui/frames/SelectBallForm.h"
 #include "gui/mainwin/ChipEditForm.h"
+#include "gui/mainwin/SmartChipForm.h"
 #include "gui/mainwin/CommandTable.h"
 #include "gui/mainwin/MainForm.h"
 #include "gui/mainwin/ResultModel.h"
@@ -431,6 +433,45 @@ TEST_F(MainWindow, BallsBetAndTheFirstPage) {
         ASSERT_FALSE(shot.isNull());
         EXPECT_TRUE(shot.save(ShotDir() + "/main_window_" + size + ".png"));
     }
+}
+
+TEST_F(MainWindow, ScreenshotsOfThePagesAndDialogs) {
+    // Every page of the three steps and the bet-mode dialogs, for a look by eye.
+    w_->resize(1024, 768);
+    auto save = [](QWidget* w, const QString& name) {
+        QApplication::processEvents();
+        EXPECT_TRUE(w->grab().save(ShotDir() + "/" + name + ".png")) << name.toStdString();
+    };
+    w_->pageCode->setCurrentIndex(1);
+    w_->fraBitChip->SetChip("01 02,03,04,05,06 07,01,02 03");
+    for (int i = 0; i < 4; ++i) {
+        w_->pageChipMode->setCurrentIndex(i);
+        save(Find("pnlStep1"), QString("main_step1_mode%1").arg(i));
+    }
+    for (int i = 1; i < 5; ++i) {
+        w_->RzPageControl3->setCurrentIndex(i);
+        save(Find("pnlStep2"), QString("main_step2_tab%1").arg(i));
+    }
+    TfrmCoolImmit cool(w_.get());
+    cool.EnableChip("01 02 03 04 05 06", false);
+    cool.SetFilter("07 08 09:0-2");
+    cool.show();
+    save(&cool, "dialog_cool_immit");
+    TfrmChipEdit edit(w_.get());
+    edit.SetChip("01 02 03 04 05 06 + 01 02");
+    edit.show();
+    save(&edit, "dialog_chip_edit");
+    TfrmSelectBall ball(w_.get());
+    ball.SetBallType(1);
+    ball.SetBall("03 07");
+    ball.show();
+    save(&ball, "dialog_select_ball");
+    TfrmSmartRedChip red(w_.get());
+    red.show();
+    save(&red, "dialog_smart_red");
+    TfrmInput input(w_.get());
+    input.show();
+    save(&input, "dialog_input");
 }
 
 TEST_F(MainWindow, TypedNumbersSelectExactlyThoseNumbers) {

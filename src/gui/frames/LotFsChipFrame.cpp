@@ -51,7 +51,10 @@ void TBallLabel::Paint() {
     QPalette p = palette();
     const QColor face = QApplication::palette().color(QPalette::Button);
     p.setColor(QPalette::Window, selected_ ? (tag_ == 1 ? kFrontSelColor : kBackSelColor) : face);
-    p.setColor(QPalette::WindowText, selected_ ? QColor(Qt::white) : QColor(Qt::black));
+    // Disabled balls keep the style's grey text, so they read as not offered.
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+        p.setColor(g, QPalette::WindowText, selected_ ? QColor(Qt::white) : QColor(Qt::black));
+    p.setColor(QPalette::Disabled, QPalette::Window, face.darker(108));
     setPalette(p);
 }
 
