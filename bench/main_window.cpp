@@ -46,7 +46,8 @@ double RunChild(const std::string& self, const std::string& home) {
         close(fds[1]);
         setenv("NUMSIEVE_BENCH_CHILD", "1", 1);
         setenv("NUMSIEVE_HOME", home.c_str(), 1);
-        if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY"))
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
         execl(self.c_str(), self.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -65,8 +65,7 @@ std::string TBetLayoutRules::GetChipMod(const TBetLayout& s) {
 
 std::string TBetLayoutRules::ModeCaption(const TBetLayout& s) {
     const std::string mode = GetChipMod(s);
-    if (s.ModePage == kPageShrink)
-        return mode + "(" + (mode == "复式缩水" ? s.FSSS : s.BZSS) + ")";
+    if (s.ModePage == kPageShrink) return mode + "(" + (mode == "复式缩水" ? s.FSSS : s.BZSS) + ")";
     return mode + "(中6保6)";
 }
 

@@ -4,7 +4,9 @@
 
 namespace numsieve {
 
-TChipProject::TChipProject() : chip_(std::make_unique<TChip>()) { FromChip(); }
+TChipProject::TChipProject() : chip_(std::make_unique<TChip>()) {
+    FromChip();
+}
 
 TChipProject::~TChipProject() = default;
 
@@ -54,7 +56,9 @@ std::int64_t TChipProject::Execute() {
     return n;
 }
 
-std::string TChipProject::GetChipMsg() const { return msg_.empty() ? chip_->GetChipMsg() : msg_; }
+std::string TChipProject::GetChipMsg() const {
+    return msg_.empty() ? chip_->GetChipMsg() : msg_;
+}
 
 void TChipProject::LoadFromFile(const std::string& fileName) {
     chip_->LoadFromFile(fileName);
@@ -81,6 +85,8 @@ std::unique_ptr<IChip> NewChip() {
     return std::make_unique<TChipProject>();
 }
 
-void SetChipFactory(TChipFactory factory) { chipFactory = factory; }
+void SetChipFactory(TChipFactory factory) {
+    chipFactory = factory;
+}
 
 } // namespace numsieve

@@ -59,6 +59,8 @@ TIssueSource& IssueSource() {
     return source;
 }
 
-void ResetIssueSource() { IssueSource() = DrawHistory(); }
+void ResetIssueSource() {
+    IssueSource() = DrawHistory();
+}
 
 } // namespace numsieve

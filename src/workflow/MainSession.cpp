@@ -160,8 +160,7 @@ bool TMainSession::LoadProject(TBetLayout& layout) {
 bool TMainSession::SaveProject(const TBetLayout& layout) {
     std::string folder = settings_.ChipProjPath;
     if (!folder.empty() && folder.back() != '/') folder += '/';
-    const std::string proposed =
-        folder + App().CurIssue + App().CurLotInfo.Name + "投注方案.qrp";
+    const std::string proposed = folder + App().CurIssue + App().CurLotInfo.Name + "投注方案.qrp";
     std::string file = ui_.ChooseSaveFile("保存投注方案", kProjFilter, proposed);
     if (file.empty()) return false;
     if (fs::path(file).extension().empty()) file += ".qrp";

@@ -14,10 +14,10 @@
 #include "gui/frames/LotFsChipFrame.h"
 #include "gui/frames/SelectBallForm.h"
 #include "gui/mainwin/ChipEditForm.h"
-#include "gui/mainwin/SmartChipForm.h"
 #include "gui/mainwin/CommandTable.h"
 #include "gui/mainwin/MainForm.h"
 #include "gui/mainwin/ResultModel.h"
+#include "gui/mainwin/SmartChipForm.h"
 #include "support/Fakes.h"
 #include "support/TempDir.h"
 #include "workflow/ChipPort.h"
@@ -45,9 +45,7 @@ namespace numsieve::gui {
 namespace {
 
 QString ShotDir() {
-    const QString dir = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(dir);
-    return QDir(dir).absolutePath();
+    return test::ScreenshotDir();
 }
 
 class MainWindow : public ::testing::Test {

@@ -23,12 +23,12 @@ struct TModeCase {
 const TModeCase kModes[] = {
     {"banker drag", 0, 0, [](TBetLayout& s) { s.PTDT = std::string("01 02"); }, "普通胆拖", "01 02",
      "普通胆拖(中6保6)"},
-    {"group overlay, trimmed", 0, 1, [](TBetLayout& s) { s.FZDJ = std::string(" 01 05:1-3 "); }, "分组叠加",
-     "01 05:1-3", "分组叠加(中6保6)"},
+    {"group overlay, trimmed", 0, 1, [](TBetLayout& s) { s.FZDJ = std::string(" 01 05:1-3 "); },
+     "分组叠加", "01 05:1-3", "分组叠加(中6保6)"},
     {"tail overlay", 0, 2, [](TBetLayout& s) { s.WHDJ = std::string("137:1-4;2:0-1"); }, "尾号叠加",
      "137:1-4;2:0-1", "尾号叠加(中6保6)"},
-    {"standard shrink", 1, 0, [](TBetLayout& s) { s.BZSS = std::string("中6保5"); }, "标准缩水", "中6保5",
-     "标准缩水(中6保5)"},
+    {"standard shrink", 1, 0, [](TBetLayout& s) { s.BZSS = std::string("中6保5"); }, "标准缩水",
+     "中6保5", "标准缩水(中6保5)"},
     {"standard shrink with bankers", 1, 0,
      [](TBetLayout& s) {
          s.BZSS = std::string("中5保4");
@@ -56,8 +56,8 @@ const TModeCase kModes[] = {
          s.ShotMax = std::string("4");
      },
      "标准注水", "1-4", "标准注水(中6保6)"},
-    {"cold injection", 2, 1, [](TBetLayout& s) { s.CoolImmit = std::string("03 17 22:0-2"); }, "冷号注水",
-     "03 17 22:0-2", "冷号注水(中6保6)"},
+    {"cold injection", 2, 1, [](TBetLayout& s) { s.CoolImmit = std::string("03 17 22:0-2"); },
+     "冷号注水", "03 17 22:0-2", "冷号注水(中6保6)"},
     {"full permutation", 3, 0, [](TBetLayout&) {}, "全排列", "", "全排列(中6保6)"},
 };
 
@@ -111,8 +111,8 @@ TEST_F(BetWorkflow, ModeNamesAndDefaults) {
 TEST_F(BetWorkflow, InjectionMaximumKeepsTwoCharacters) {
     TChipFields f;
     f.ChipMod = "标准注水";
-    for (auto [set, lo, hi] : {std::tuple{"2-5", "2", "5"}, std::tuple{"3-456", "3", "45"},
-                               std::tuple{"4", "4", ""}}) {
+    for (auto [set, lo, hi] :
+         {std::tuple{"2-5", "2", "5"}, std::tuple{"3-456", "3", "45"}, std::tuple{"4", "4", ""}}) {
         TBetLayout s;
         f.ChipSet = set;
         TBetLayoutRules::SetChipSet(f, s);
@@ -165,7 +165,8 @@ TEST_F(BetWorkflow, GeneratorChecks) {
         const char* setting;
         const char* msg;
     } cases[] = {
-        {"incomplete layout", "01 02 # + 01 02", "普通胆拖", "", "对不起，投注复式不完整，请重新设置！"},
+        {"incomplete layout", "01 02 # + 01 02", "普通胆拖", "",
+         "对不起，投注复式不完整，请重新设置！"},
         {"group overlay without groups", "01 02 03 04 05 06 + 01 02", "分组叠加", "",
          "对不起，投注条件设置错误或不完整！"},
         {"cold numbers inside the layout", "01 02 03 04 05 06 + 01 02", "冷号注水", "06 07:0-2",

@@ -1,5 +1,6 @@
 // The main window's session without widgets: start and close, the bet action, the project
 // files and the question before a modified project is replaced.
+#include "workflow/MainSession.h"
 #include "core/AppState.h"
 #include "core/ChipStream.h"
 #include "core/ExtIniFile.h"
@@ -7,10 +8,9 @@
 #include "core/ProgramFolder.h"
 #include "core/UnDoList.h"
 #include "frame/ZvTempFile.h"
-#include "support/Fakes.h"
 #include "support/FakeChip.h"
+#include "support/Fakes.h"
 #include "support/TempDir.h"
-#include "workflow/MainSession.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -25,7 +25,8 @@ TfraBitChip::TfraBitChip(QWidget* parent) : TfraChipBase(parent) {
     grid->setSpacing(3);
     pmStat = new QMenu(this);
     pmStat->setObjectName("pmStat");
-    for (const char* item : {"号码走势", "尾数走势", "奇偶走势", "质合走势", "012路走势", "尾数大小"}) {
+    for (const char* item :
+         {"号码走势", "尾数走势", "奇偶走势", "质合走势", "012路走势", "尾数大小"}) {
         QAction* a = pmStat->addAction(QString::fromUtf8(item));
         a->setToolTip(a->text());
         a->setStatusTip(a->text());
@@ -60,7 +61,9 @@ TfraBitChip::TfraBitChip(QWidget* parent) : TfraChipBase(parent) {
     grid->setRowStretch(7, 1);
 }
 
-void TfraBitChip::Init(const QString& text) { TfraChipBase::Init(text); }
+void TfraBitChip::Init(const QString& text) {
+    TfraChipBase::Init(text);
+}
 
 QString TfraBitChip::GetChip() const {
     QStringList parts;

@@ -8,7 +8,9 @@ namespace numsieve::gui {
 namespace {
 const QStringList kItems = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "*"};
 
-bool ThreeState(int type) { return type == 2 || type == 5; }
+bool ThreeState(int type) {
+    return type == 2 || type == 5;
+}
 } // namespace
 
 TfraChipEigen::TfraChipEigen(QWidget* parent) : TfraChipBase(parent) {

@@ -74,14 +74,18 @@ TfrmInput::TfrmInput(QWidget* parent) : TfrmBase(parent) {
     root->addLayout(buttons);
 }
 
-void TfrmInput::SetLableCaption(const QString& text) { lblInfo->setText(text); }
+void TfrmInput::SetLableCaption(const QString& text) {
+    lblInfo->setText(text);
+}
 
 void TfrmInput::SetChip(const QString& text) {
     edtVal->setText(text.trimmed());
     edtVal->selectAll();
 }
 
-QString TfrmInput::GetChip() const { return edtVal->text().trimmed(); }
+QString TfrmInput::GetChip() const {
+    return edtVal->text().trimmed();
+}
 
 void TfrmInput::FormShow() {
     cancelled_ = true;

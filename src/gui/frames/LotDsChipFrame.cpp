@@ -40,7 +40,7 @@ TfraLotDsChip::TfraLotDsChip(QWidget* parent) : TfraChipBase(parent) {
     auto* grid = new QGridLayout(this);
     for (int i = 1; i <= 7; ++i) {
         QComboBox* b = NewBox(this, "cbxCode" + QString::number(i), Numbers(i <= 5 ? 35 : 12),
-                           i <= 5 ? i - 1 : i - 6);
+                              i <= 5 ? i - 1 : i - 6);
         grid->addWidget(b, 0, i - 1);
         cbxCode << b;
     }
@@ -72,8 +72,8 @@ TfraLotDsChip2::TfraLotDsChip2(QWidget* parent) : TfraChipBase(parent) {
     const QStringList tails = {"*", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
     for (int i = 1; i <= 7; ++i) {
         grid->addWidget(new QLabel(PositionCaption(i), this), i - 1, 0);
-        const QStringList tens = i == 7 ? QStringList{"*", "0", "1"}
-                                        : QStringList{"*", "0", "1", "2", "3"};
+        const QStringList tens =
+            i == 7 ? QStringList{"*", "0", "1"} : QStringList{"*", "0", "1", "2", "3"};
         QComboBox* t = NewBox(this, "cbxCode" + QString::number(i), tens, 0);
         QComboBox* g = NewBox(this, "cbxCodeGw" + QString::number(i), tails, 0);
         grid->addWidget(t, i - 1, 1);

@@ -19,9 +19,13 @@ namespace numsieve::gui {
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
-std::string S(const QString& s) { return s.toStdString(); }
+std::string S(const QString& s) {
+    return s.toStdString();
+}
 
 QSet<int> CodeSet(const QString& text) {
     const QList<int> list = ParseBallCodes(text);
@@ -65,7 +69,8 @@ void TBallLabel::mousePressEvent(QMouseEvent* event) {
 
 void TBallLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange) setFrameShadow(isEnabled() ? QFrame::Raised : QFrame::Sunken);
+    if (event->type() == QEvent::EnabledChange)
+        setFrameShadow(isEnabled() ? QFrame::Raised : QFrame::Sunken);
 }
 
 QList<int> ParseBallCodes(const QString& text) {
@@ -176,7 +181,8 @@ QFrame* TfraLotFsChip::BuildZone(bool front) {
 
 void TfraLotFsChip::BallPressed(TBallLabel* ball) {
     if (!ball->Selected() && GetSelectCount() >= maxCount_) {
-        GetUiServices().ShowWarn("对不起，您最多只能选择 " + std::to_string(maxCount_) + " 个号码！");
+        GetUiServices().ShowWarn("对不起，您最多只能选择 " + std::to_string(maxCount_) +
+                                 " 个号码！");
         return;
     }
     ball->SetSelected(!ball->Selected());
@@ -191,7 +197,8 @@ void TfraLotFsChip::Init(const QString& text) {
 QString TfraLotFsChip::ZoneText(const QList<TBallLabel*>& balls) {
     QStringList parts;
     for (TBallLabel* b : balls)
-        if (b->Selected() && b->isVisibleTo(b->parentWidget()) && b->isEnabled()) parts << b->text();
+        if (b->Selected() && b->isVisibleTo(b->parentWidget()) && b->isEnabled())
+            parts << b->text();
     return parts.join(' ');
 }
 
@@ -212,8 +219,12 @@ void TfraLotFsChip::ZoneEnable(const QList<TBallLabel*>& balls, const QString& t
     }
 }
 
-QString TfraLotFsChip::GetBaseChip() const { return ZoneText(FrontBalls); }
-QString TfraLotFsChip::GetSpecChip() const { return ZoneText(BackBalls); }
+QString TfraLotFsChip::GetBaseChip() const {
+    return ZoneText(FrontBalls);
+}
+QString TfraLotFsChip::GetSpecChip() const {
+    return ZoneText(BackBalls);
+}
 
 bool TfraLotFsChip::SetBaseChip(const QString& text) {
     ZoneSelect(FrontBalls, text);
@@ -316,7 +327,8 @@ void TfraLotFsChip::ZoneInput(bool front) {
 void TfraLotFsChip::ZoneRandom(bool front) {
     TfrmInput dlg(this);
     dlg.setWindowTitle(U("输入选号个数"));
-    dlg.SetLableCaption(U("请输入要随机选取的号码个数：\r\n\r\n号码个数必须为一个整数，\r\n并且不能大于最大号码！"));
+    dlg.SetLableCaption(U(
+        "请输入要随机选取的号码个数：\r\n\r\n号码个数必须为一个整数，\r\n并且不能大于最大号码！"));
     dlg.SetChip(front ? "16" : "8");
     dlg.SetWorkMode(false);
     dlg.exec();

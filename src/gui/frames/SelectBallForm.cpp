@@ -54,6 +54,8 @@ void TfrmSelectBall::Enable(const QString& numbers, bool on) {
     type_ == 0 ? fraChip->EnableBaseChip(numbers, on) : fraChip->EnableSpecChip(numbers, on);
 }
 
-void TfrmSelectBall::SetMaxCount(int n) { fraChip->SetMaxCount(n); }
+void TfrmSelectBall::SetMaxCount(int n) {
+    fraChip->SetMaxCount(n);
+}
 
 } // namespace numsieve::gui

@@ -16,7 +16,9 @@
 namespace numsieve::gui {
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 void FillNumbers(QComboBox* box, int last, int preset) {
     for (int i = 0; i <= last; ++i) box->addItem(QString::number(i));
@@ -24,7 +26,9 @@ void FillNumbers(QComboBox* box, int last, int preset) {
 }
 } // namespace
 
-void SelectItem(QComboBox* box, const QString& text) { box->setCurrentIndex(box->findText(text)); }
+void SelectItem(QComboBox* box, const QString& text) {
+    box->setCurrentIndex(box->findText(text));
+}
 
 void SelectRange(QComboBox* min, QComboBox* max, const QString& range) {
     const QString r = range.left(100);
@@ -73,11 +77,17 @@ TfrmChipEditBase::TfrmChipEditBase(QWidget* parent) : TfrmFileBase(parent) {
             [this] { TLotControl::ShowHtmlHelp(btnHelp->property("helpContext").toInt()); });
 }
 
-bool TfrmChipEditBase::ValidateChip() { return !(complete_ && GetChip().contains('#')); }
+bool TfrmChipEditBase::ValidateChip() {
+    return !(complete_ && GetChip().contains('#'));
+}
 
-void TfrmChipEditBase::SetChip(const QString& text) { fraChip->SetChip(text); }
+void TfrmChipEditBase::SetChip(const QString& text) {
+    fraChip->SetChip(text);
+}
 
-QString TfrmChipEditBase::GetChip() const { return fraChip->GetChip(); }
+QString TfrmChipEditBase::GetChip() const {
+    return fraChip->GetChip();
+}
 
 void TfrmChipEditBase::EnableChip(const QString& text, bool enable) {
     fraChip->EnableChip(text, enable);

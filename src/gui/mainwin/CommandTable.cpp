@@ -91,14 +91,10 @@ const TCommandDef kCommands[] = {
 };
 
 const TMenuEntryDef kFile[] = {
-    {K::Command, "N6", "actFileNewProj"},
-    {K::Command, "N12", "actFileLoadProj"},
-    {K::Command, "N14", "actFileSaveProj"},
-    {K::Separator, nullptr, nullptr},
-    {K::Command, "N42", "actLoadResult"},
-    {K::Command, "N41", "actSaveResult"},
-    {K::Separator, nullptr, nullptr},
-    {K::Command, "N18", "actFileExit"},
+    {K::Command, "N6", "actFileNewProj"},   {K::Command, "N12", "actFileLoadProj"},
+    {K::Command, "N14", "actFileSaveProj"}, {K::Separator, nullptr, nullptr},
+    {K::Command, "N42", "actLoadResult"},   {K::Command, "N41", "actSaveResult"},
+    {K::Separator, nullptr, nullptr},       {K::Command, "N18", "actFileExit"},
 };
 const TMenuEntryDef kOnline[] = {
     {K::Command, "menuDownKJHis", "actDataDownloadKJ"},
@@ -143,30 +139,23 @@ const TMenuEntryDef kSystem[] = {
     {K::Command, nullptr, "mnuToolCalc", nullptr, 0, "calc.exe"},
 };
 const TMenuEntryDef kHelp[] = {
-    {K::Command, "mnuHelpIndex", "actHelp"},
-    {K::Separator, nullptr, nullptr},
-    {K::Command, "mnuZCBBS", "actHelpBBS"},
-    {K::Separator, nullptr, nullptr},
+    {K::Command, "mnuHelpIndex", "actHelp"}, {K::Separator, nullptr, nullptr},
+    {K::Command, "mnuZCBBS", "actHelpBBS"},  {K::Separator, nullptr, nullptr},
     {K::Command, nullptr, "mnuAbout"},
 };
 
 const TMenuDef kMenus[] = {
-    {"mnuFile", "文件(&F)", kFile},        {"mnuOnline", "在线更新(&U)", kOnline},
+    {"mnuFile", "文件(&F)", kFile},         {"mnuOnline", "在线更新(&U)", kOnline},
     {"mnuResult", "投注结果(&R)", kResult}, {"mnuData", "数据图表(&I)", kData},
-    {"mnuSystem", "系统(&S)", kSystem},    {"mnuHelp", "使用帮助(&H)", kHelp},
+    {"mnuSystem", "系统(&S)", kSystem},     {"mnuHelp", "使用帮助(&H)", kHelp},
 };
 
 const TMenuEntryDef kPopChip[] = {
-    {K::Command, nullptr, "actFileLoadProj"},
-    {K::Command, nullptr, "actFileSaveProj"},
-    {K::Separator, nullptr, nullptr},
-    {K::Command, nullptr, "actCodeRandom"},
-    {K::Command, nullptr, "actCodeSelectAll"},
-    {K::Command, nullptr, "actCodeClearAll"},
-    {K::Command, nullptr, "actCodeSmart"},
-    {K::Separator, nullptr, nullptr},
-    {K::Command, nullptr, "actCodeInput"},
-    {K::Command, nullptr, "actChipResultToFs"},
+    {K::Command, nullptr, "actFileLoadProj"},  {K::Command, nullptr, "actFileSaveProj"},
+    {K::Separator, nullptr, nullptr},          {K::Command, nullptr, "actCodeRandom"},
+    {K::Command, nullptr, "actCodeSelectAll"}, {K::Command, nullptr, "actCodeClearAll"},
+    {K::Command, nullptr, "actCodeSmart"},     {K::Separator, nullptr, nullptr},
+    {K::Command, nullptr, "actCodeInput"},     {K::Command, nullptr, "actChipResultToFs"},
 };
 
 const TMenuEntryDef kPopFilter[] = {
@@ -233,16 +222,30 @@ const TToolDef kTools[] = {
     {"btn1", "mnuAbout", "关于"},
 };
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 } // namespace
 
-std::span<const TCommandDef> MainCommands() { return kCommands; }
-std::span<const TMenuDef> MainMenus() { return kMenus; }
-std::span<const TMenuEntryDef> PopChipEntries() { return kPopChip; }
-std::span<const TMenuEntryDef> PopFilterEntries() { return kPopFilter; }
-std::span<const TMenuEntryDef> PopResultEntries() { return kPopResult; }
-std::span<const TToolDef> ToolBarButtons() { return kTools; }
+std::span<const TCommandDef> MainCommands() {
+    return kCommands;
+}
+std::span<const TMenuDef> MainMenus() {
+    return kMenus;
+}
+std::span<const TMenuEntryDef> PopChipEntries() {
+    return kPopChip;
+}
+std::span<const TMenuEntryDef> PopFilterEntries() {
+    return kPopFilter;
+}
+std::span<const TMenuEntryDef> PopResultEntries() {
+    return kPopResult;
+}
+std::span<const TToolDef> ToolBarButtons() {
+    return kTools;
+}
 
 TCommandTable::TCommandTable(QWidget* owner) : owner_(owner) {
     for (const TCommandDef& c : kCommands) {

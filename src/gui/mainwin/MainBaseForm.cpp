@@ -45,7 +45,9 @@ namespace numsieve::gui {
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 // The prompts of the running program, looked up at each call so that a test can script them.
 class TCurrentUi : public IUiServices {
@@ -487,12 +489,15 @@ void TfrmMainBase::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TfrmMainBase::reject() { close(); }
-void TfrmMainBase::accept() { close(); }
+void TfrmMainBase::reject() {
+    close();
+}
+void TfrmMainBase::accept() {
+    close();
+}
 
 void TfrmMainBase::AssignResult(const QString& fileName, int page, bool showInfo) {
-    const QString file =
-        fileName.isEmpty() ? QString::fromStdString(App().CurTZFile) : fileName;
+    const QString file = fileName.isEmpty() ? QString::fromStdString(App().CurTZFile) : fileName;
     if (!QFileInfo::exists(file) || !session_->IsOpen()) return;
     resultModel_->ShowPage(session_->Stream(), page);
     lstResult->selectRow(0);
@@ -515,7 +520,9 @@ void TfrmMainBase::GoPage(int tag) {
     AssignResult(QString(), page, false);
 }
 
-bool TfrmMainBase::Check4NewProj() { return session_->Check4NewProj(ReadLayout()); }
+bool TfrmMainBase::Check4NewProj() {
+    return session_->Check4NewProj(ReadLayout());
+}
 
 bool TfrmMainBase::ValidateChip(const QString& text) {
     return TBetLayoutRules::ValidateChip(text.toStdString());

@@ -36,7 +36,6 @@ class TCommandTable;
 class TResultModel;
 class TfrmCommFlt;
 
-
 struct TFilterRow {
     QCheckBox* chkSupFlt = nullptr;
     QLineEdit* edtSupFlt = nullptr;

@@ -36,9 +36,15 @@ namespace numsieve::gui {
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+std::string S(const QString& s) {
+    return s.toStdString();
+}
 
 struct TRowDef {
     int n;
@@ -49,24 +55,24 @@ struct TRowDef {
 
 // The game's filter rows in the order they stand on their tabs.
 const TRowDef kFilterRows[] = {
-    {1, 1, "分组号码", "分组号码过滤"},     {2, 1, "连续号码", "连续号码过滤"},
-    {3, 1, "号码和值", "号码和值过滤"},     {4, 1, "号码尾数", "号码尾数过滤"},
-    {5, 1, "冷号过滤", "冷号过滤"},         {6, 1, "定位过滤", "定位过滤"},
-    {7, 1, "和值奇偶", "和值奇偶过滤"},     {8, 1, "交集保留", "交集保留"},
-    {9, 1, "数字特征", "数字特征过滤"},     {10, 1, "余数个数", "余数个数过滤"},
-    {11, 1, "匹配过滤", "号码匹配过滤"},    {12, 1, "交集滤除", "交集滤除"},
-    {14, 1, "区间过滤", "号码区间过滤"},    {23, 1, "号码等级", "号码等级和过滤"},
-    {15, 1, "平均命中", "平均命中过滤"},    {13, 2, "超级媒体", "超级媒体过滤"},
-    {16, 2, "号码遗传", "号码遗传过滤"},    {17, 2, "开奖过滤", "开奖历史过滤"},
-    {18, 2, "遗漏总值", "遗漏总值过滤"},    {19, 2, "超级对比", "超级媒体对比过滤"},
+    {1, 1, "分组号码", "分组号码过滤"},      {2, 1, "连续号码", "连续号码过滤"},
+    {3, 1, "号码和值", "号码和值过滤"},      {4, 1, "号码尾数", "号码尾数过滤"},
+    {5, 1, "冷号过滤", "冷号过滤"},          {6, 1, "定位过滤", "定位过滤"},
+    {7, 1, "和值奇偶", "和值奇偶过滤"},      {8, 1, "交集保留", "交集保留"},
+    {9, 1, "数字特征", "数字特征过滤"},      {10, 1, "余数个数", "余数个数过滤"},
+    {11, 1, "匹配过滤", "号码匹配过滤"},     {12, 1, "交集滤除", "交集滤除"},
+    {14, 1, "区间过滤", "号码区间过滤"},     {23, 1, "号码等级", "号码等级和过滤"},
+    {15, 1, "平均命中", "平均命中过滤"},     {13, 2, "超级媒体", "超级媒体过滤"},
+    {16, 2, "号码遗传", "号码遗传过滤"},     {17, 2, "开奖过滤", "开奖历史过滤"},
+    {18, 2, "遗漏总值", "遗漏总值过滤"},     {19, 2, "超级对比", "超级媒体对比过滤"},
     {20, 2, "历史排除", "历史指标排除过滤"}, {21, 2, "遗漏区间", "遗漏区间过滤"},
-    {22, 2, "冷温热号", "冷温热号过滤"},    {25, 2, "号码生克", "号码生克过滤"},
-    {24, 2, "散度偏度", "散度偏度过滤"},    {26, 2, "号码搭配", "号码搭配过滤"},
-    {27, 2, "行列组合", "行列组合过滤"},    {28, 2, "江恩螺旋", "江恩螺旋过滤"},
-    {29, 2, "号码组合", "号码组合过滤"},    {30, 2, "尾数匹配", "尾数匹配过滤"},
-    {31, 3, "高级常规", "高级常规过滤"},    {32, 3, "位势间距", "位势间距"},
-    {33, 3, "尾数类型", "尾数类型"},        {34, 3, "余数比例", "余数比例"},
-    {35, 3, "位势号码", "位势号码"},        {36, 3, "尾数个数", "尾数个数"},
+    {22, 2, "冷温热号", "冷温热号过滤"},     {25, 2, "号码生克", "号码生克过滤"},
+    {24, 2, "散度偏度", "散度偏度过滤"},     {26, 2, "号码搭配", "号码搭配过滤"},
+    {27, 2, "行列组合", "行列组合过滤"},     {28, 2, "江恩螺旋", "江恩螺旋过滤"},
+    {29, 2, "号码组合", "号码组合过滤"},     {30, 2, "尾数匹配", "尾数匹配过滤"},
+    {31, 3, "高级常规", "高级常规过滤"},     {32, 3, "位势间距", "位势间距"},
+    {33, 3, "尾数类型", "尾数类型"},         {34, 3, "余数比例", "余数比例"},
+    {35, 3, "位势号码", "位势号码"},         {36, 3, "尾数个数", "尾数个数"},
     {37, 3, "定位余数", "定位余数"},
 };
 
@@ -190,8 +196,9 @@ void TfrmMain::BuildModePages() {
     btnWHDJ->setEnabled(false);
     rdbPTDT->setChecked(true);
     int row = 0;
-    for (auto [r, e, b] : {std::tuple{rdbPTDT, edtPTDT, btnPTDT}, std::tuple{rdbFZDJ, edtFZDJ, btnFZDJ},
-                           std::tuple{rdbWHDJ, edtWHDJ, btnWHDJ}}) {
+    for (auto [r, e, b] :
+         {std::tuple{rdbPTDT, edtPTDT, btnPTDT}, std::tuple{rdbFZDJ, edtFZDJ, btnFZDJ},
+          std::tuple{rdbWHDJ, edtWHDJ, btnWHDJ}}) {
         grid(tabDT)->addWidget(r, row, 0);
         grid(tabDT)->addWidget(e, row, 1);
         grid(tabDT)->addWidget(b, row, 2);
@@ -264,7 +271,8 @@ void TfrmMain::BuildModePages() {
         for (QRadioButton* r : Radios(p)) group->addButton(r);
     }
     for (int p = 0; p < 4; ++p)
-        for (QRadioButton* r : Radios(p)) connect(r, &QRadioButton::clicked, this, &TfrmMain::ModeChanged);
+        for (QRadioButton* r : Radios(p))
+            connect(r, &QRadioButton::clicked, this, &TfrmMain::ModeChanged);
     connect(cbxBZSS, &QComboBox::currentIndexChanged, this, &TfrmMain::ModeChanged);
     connect(cbxFSSS, &QComboBox::currentIndexChanged, this, &TfrmMain::ModeChanged);
     connect(chkJDSS, &QCheckBox::clicked, this, &TfrmMain::ModeChanged);
@@ -351,7 +359,9 @@ void TfrmMain::ApplyLayout(const TBetLayout& s) {
     App().ProjModified = false;
 }
 
-QString TfrmMain::GetFSResult() { return Q(TBetLayoutRules::GetFSResult(ReadLayout())); }
+QString TfrmMain::GetFSResult() {
+    return Q(TBetLayoutRules::GetFSResult(ReadLayout()));
+}
 
 void TfrmMain::SetFSResult(const QString& text) {
     if (pageCode->currentIndex() == 1)
@@ -360,9 +370,13 @@ void TfrmMain::SetFSResult(const QString& text) {
         fraChip->SetChip(text);
 }
 
-QString TfrmMain::GetChipMod() { return Q(TBetLayoutRules::GetChipMod(ReadLayout())); }
+QString TfrmMain::GetChipMod() {
+    return Q(TBetLayoutRules::GetChipMod(ReadLayout()));
+}
 
-bool TfrmMain::GetChipSet() { return TBetLayoutRules::GetChipSet(ReadLayout(), session_->Chip()); }
+bool TfrmMain::GetChipSet() {
+    return TBetLayoutRules::GetChipSet(ReadLayout(), session_->Chip());
+}
 
 bool TfrmMain::SetChipSet() {
     TBetLayout s = ReadLayout();
@@ -421,8 +435,7 @@ void TfrmMain::RefreshIssues() {
             !App().SysIniFile || App().SysIniFile->ReadBool("SYSTEM", "chkShowExceed", true);
         for (const std::string& i : src.GetLotIssues(all)) cbxIssue->addItem(Q(i));
         const QString today = QDate::currentDate().toString("yyyy-MM-dd");
-        const QString pick =
-            src.GetLotIssueByDate ? Q(src.GetLotIssueByDate(S(today))) : QString();
+        const QString pick = src.GetLotIssueByDate ? Q(src.GetLotIssueByDate(S(today))) : QString();
         const int at = cbxIssue->findText(pick);
         cbxIssue->setCurrentIndex(at >= 0 ? at : (cbxIssue->count() ? 0 : -1));
     }
@@ -469,11 +482,12 @@ void TfrmMain::PickColdNumbers() {
 void TfrmMain::InputLayout() {
     TfrmInput dlg(this);
     dlg.setWindowTitle(U("输入投注"));
-    dlg.SetLableCaption(U("请按数字格式输入投注复式，每个号码间无间隔或用逗号、空格或减号隔开，例如：\r\n"
-                          "● 01 03 06 11 15 16 18 22 30\r\n"
-                          "● 010306111516182230\r\n"
-                          "● 01,03,06,11,15,16,18,22,30\r\n\r\n"
-                          "提示：按回车键将生成一个空格。"));
+    dlg.SetLableCaption(
+        U("请按数字格式输入投注复式，每个号码间无间隔或用逗号、空格或减号隔开，例如：\r\n"
+          "● 01 03 06 11 15 16 18 22 30\r\n"
+          "● 010306111516182230\r\n"
+          "● 01,03,06,11,15,16,18,22,30\r\n\r\n"
+          "提示：按回车键将生成一个空格。"));
     dlg.SetChip(GetFSResult());
     dlg.exec();
     if (dlg.Cancelled()) return;

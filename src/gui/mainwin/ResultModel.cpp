@@ -37,7 +37,9 @@ int TResultModel::rowCount(const QModelIndex& parent) const {
     return records_.empty() ? 1 : static_cast<int>(records_.size());
 }
 
-int TResultModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
+int TResultModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 2;
+}
 
 QVariant TResultModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};

@@ -18,8 +18,12 @@
 namespace numsieve::gui {
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 } // namespace
 
 TSmartChipSource& SmartChipSource() {
@@ -57,7 +61,8 @@ TfrmSmartBlueChip::TfrmSmartBlueChip(QWidget* parent) : TfrmBase(parent) {
     setObjectName("frmSmartBlueChip");
     setWindowTitle(U("蓝球智能选号"));
     auto* root = new QVBoxLayout(this);
-    lblNote = new QLabel(U("注意：智能选号的准确性与您系统的历史开奖记录数据相关，请及时更新该数据！"), this);
+    lblNote = new QLabel(
+        U("注意：智能选号的准确性与您系统的历史开奖记录数据相关，请及时更新该数据！"), this);
     lblNote->setObjectName("lblNote");
     lblNote->setWordWrap(true);
     root->addWidget(lblNote);
@@ -120,7 +125,9 @@ void TfrmSmartBlueChip::BindTypes() {
     }
 }
 
-int TfrmSmartBlueChip::IssueCount() const { return cbxIssueCount->currentText().toInt(); }
+int TfrmSmartBlueChip::IssueCount() const {
+    return cbxIssueCount->currentText().toInt();
+}
 
 QString TfrmSmartBlueChip::GetSmartChip() const {
     const TSmartChipSource& src = SmartChipSource();
