@@ -43,14 +43,15 @@ public:
 // tolerant: every item in the tolerance group with a window wide enough that all sixteen
 // items are evaluated for every bet (the slowest case); otherwise the preset ranges delete
 // at the first failing item.
-long long RunCommand(const fs::path& dir, bool tolerant, int bareFilters) {
+long long RunCommand(const fs::path& dir, bool tolerant, int bareFilters,
+                     const char* text = kCommon16) {
     TChipStream current((dir / "cur.tmp").string());
     current.Clear();
     current.Add(kFullSpace);
 
     TFilterFactory set;
     TFilter* f = set.Add(kCommFilterName);
-    f->SetFltStr(kCommon16);
+    f->SetFltStr(text);
     if (tolerant) static_cast<TCommFilterBase*>(f)->FCanErrNames = kCommon16Names;
     for (int i = 0; i < bareFilters; ++i) set.Add("未装过滤" + std::to_string(i + 1));
     set.SetTotalCanErr(tolerant, 0, tolerant ? 16 : 0);
@@ -86,6 +87,11 @@ int main() {
                   "s");
 
     long long kept = 0;
+    // What the command costs besides the test: one front-only item that keeps every bet.
+    bench::Report(
+        "filter_command_floor_one_item",
+        bench::MedianSeconds(5, [&] { kept = RunCommand(dir, false, 0, "R|最小号码:1~35;"); }),
+        "s");
     bench::Report("filter_command_common16_preset",
                   bench::MedianSeconds(5, [&] { kept = RunCommand(dir, false, 0); }), "s");
     std::fprintf(stderr, "preset kept %lld\n", kept);

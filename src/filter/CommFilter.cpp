@@ -236,7 +236,7 @@ bool TCommFilter::FPrepare() {
         }
         const TFltValueTable& table = CommValueTables().Get(item.Id, TFltForm::Comm, item.IncBack);
         if (!table.FrontOnly()) {
-            joined_.push_back({&table, item.Min, item.Max, item.InTolerance});
+            joined_.push_back({&table, item.Min, item.Max, item.InTolerance, item.Id});
             continue;
         }
         for (std::uint32_t f = 0; f < TFltValueTable::kFrontSets; ++f) {
@@ -263,7 +263,10 @@ bool TCommFilter::FPrepare() {
     for (std::size_t j = 0; j < order.size(); ++j) order[j] = j;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         if (joined_[a].InTolerance != joined_[b].InTolerance) return !joined_[a].InTolerance;
-        return fails[a] > fails[b];
+        if (!joined_[a].InTolerance) return fails[a] > fails[b];
+        // All tolerant items are read; in id order, items whose tables join the zones the same
+        // way follow each other, which the table's dispatch predicts better.
+        return joined_[a].Id < joined_[b].Id;
     });
     std::vector<TJoined> sorted;
     for (std::size_t j : order) sorted.push_back(joined_[j]);

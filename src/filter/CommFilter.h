@@ -85,6 +85,7 @@ private:
         std::int32_t Min;
         std::int32_t Max;
         bool InTolerance;
+        std::int32_t Id;
     };
     std::vector<TJoined> joined_;
     // Items without a table (unknown names), computed per bet.

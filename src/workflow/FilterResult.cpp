@@ -90,11 +90,13 @@ TFilterPassStatus RunPass(TTest& test, TChipStream& current, const TFilterPassOp
                 break;
             }
         }
-        // Byte copies straight from the array: a record copied through a temporary would be
-        // read back from two overlapping stores, which stalls on every bet.
+        // Loads straight from the array: a record copied through a temporary would be read
+        // back from two overlapping stores, which stalls on every bet.
         const std::uint8_t* rec = chips[i].data();
-        std::uint64_t word = 0;
-        std::memcpy(&word, rec, 7);
+        std::uint32_t low, high; // bytes 0-3 and 3-6, read straight from memory
+        std::memcpy(&low, rec, 4);
+        std::memcpy(&high, rec + 3, 4);
+        const std::uint64_t word = low | (static_cast<std::uint64_t>(high) << 24);
         std::memcpy(app.CurFltChipF.data(), rec, 7);
         TAChipFunc::WordToNumbers(word, app.CurFltChipD);
         if (needText) chipText = std::string_view(text, TAChipFunc::WordToText(word, text));

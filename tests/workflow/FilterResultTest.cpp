@@ -118,6 +118,19 @@ TEST(FilterResult, MultipleBetsAreSplitEvenWhenNothingIsRemoved) {
     EXPECT_EQ(TChipStream(p.options.RejectsFile).LineCount(), 0);
 }
 
+TEST(FilterResult, ProgressAndCancelAreLookedAtEvery1024Bets) {
+    TProgressScope progress(-1);
+    TPassFixture p;
+    p.current.Add("01 02 03 04 05 06 07 08 09 10 11 12 + 01 02 03 04"); // 4752 bets
+    p.Common("R|最小号码:1~35;");
+    std::string msg;
+    ASSERT_EQ(p.Run(msg), TFilterPassStatus::Done);
+    // The split's own progress shows position 0; the pass starts at 0 and, with no pause
+    // between pumps, shows every 1024th bet.
+    const std::vector<long long> tail(gProgress->positions.end() - 5, gProgress->positions.end());
+    EXPECT_EQ(tail, (std::vector<long long>{0, 1024, 2048, 3072, 4096}));
+}
+
 TEST(FilterResult, CancelHalfWayLosesNothing) {
     TPassFixture p;
     p.current.Add("01 02 03 04 05 06 07 08 09 10 11 12 + 01 02 03 04"); // 792 x 6 = 4752
