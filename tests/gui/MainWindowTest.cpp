@@ -8,6 +8,7 @@
 #include "core/UiServices.h"
 #include "core/UnDoList.h"
 #include "gui/frames/BitChipFrame.h"
+#include "gui/frames/ChipEigenFrame.h"
 #include "gui/frames/CommFltFrame.h"
 #include "gui/frames/InputForm.h"
 #include "gui/frames/LotDsChipFrame.h"
@@ -588,7 +589,92 @@ TEST_F(MainWindow, ProjectsSaveAndLoadTheLayout) {
     EXPECT_EQ(w_->cbxIssue->currentIndex(), -1);
 }
 
+TEST_F(MainWindow, BankerPickerOffersTheLayoutsFrontNumbers) {
+    SixAndTwo();
+    w_->edtPTDT->setText("02");
+    QString offered, preset;
+    test::OnNextModal<TfrmSelectBall>([&](TfrmSelectBall* d) {
+        EXPECT_EQ(d->windowTitle(), QString::fromUtf8("选择红球胆码"));
+        QStringList on;
+        for (TBallLabel* b : d->fraChip->FrontBalls)
+            if (b->isEnabled()) on << b->text();
+        offered = on.join(' ');
+        preset = d->GetBall();
+        d->fraChip->SetBaseChip("03 05");
+        d->btnOK->click();
+    });
+    w_->btnPTDT->click();
+    EXPECT_EQ(offered, "01 02 03 04 05 06");
+    EXPECT_EQ(preset, "02");
+    EXPECT_EQ(w_->edtPTDT->text(), "03 05");
+    // The shrink bankers: the layout's numbers are the ones not offered; at most 6 are taken.
+    test::OnNextModal<TfrmSelectBall>([&](TfrmSelectBall* d) {
+        offered = QString::number(d->fraChip->FrontBalls[0]->isEnabled()) +
+                  QString::number(d->fraChip->FrontBalls[6]->isEnabled());
+        for (int i = 6; i < 14; ++i) QTest::mouseClick(d->fraChip->FrontBalls[i], Qt::LeftButton);
+        d->btnOK->click();
+    });
+    ui_.messages.clear();
+    w_->btnJDSS->click();
+    EXPECT_EQ(offered, "01");
+    EXPECT_EQ(w_->edtJDSS->text(), "07 08 09 10 11 12");
+    EXPECT_EQ(ui_.messages.size(), 2u);
+}
+
+TEST_F(MainWindow, RandomCountIsCappedAtTheZoneSize) {
+    test::OnNextModal<TfrmInput>([](TfrmInput* d) {
+        EXPECT_EQ(d->GetChip(), "16");
+        d->edtVal->setText("40");
+        d->btnOK->click();
+    });
+    w_->fraChip->findChild<QPushButton*>("btnRandomBall1")->click();
+    EXPECT_EQ(w_->fraChip->GetBaseChip().split(' ').size(), 35);
+    // The layout command: 16 front and 8 back numbers, and the summary follows.
+    w_->Commands().Action("actCodeRandom")->trigger();
+    EXPECT_EQ(w_->stpChip->text(),
+              QString::fromUtf8("原式：16 个前区号码，8 个后区号码，共 122304 注"));
+    w_->Commands().Action("actCodeClearAll")->trigger();
+    EXPECT_EQ(w_->fraChip->GetChip(), "");
+    // Not an integer: the warning, nothing changes.
+    test::OnNextModal<TfrmInput>([](TfrmInput* d) {
+        d->edtVal->setText("");
+        d->btnOK->click();
+    });
+    w_->fraChip->findChild<QPushButton*>("btnRandomBall2")->click();
+    EXPECT_EQ(ui_.messages.back(), "warn: 对不起，请输入一个整数！");
+    EXPECT_EQ(w_->fraChip->GetSpecChip(), "");
+}
+
+TEST_F(MainWindow, InputDialogEnterModes) {
+    TfrmInput d;
+    d.show();
+    QTest::keyClicks(d.edtVal, "01");
+    QTest::keyClick(d.edtVal, Qt::Key_Return);
+    EXPECT_EQ(d.edtVal->text(), "01 ");
+    EXPECT_TRUE(d.isVisible());
+    // Enter after a blank confirms.
+    QTest::keyClick(d.edtVal, Qt::Key_Return);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_FALSE(d.Cancelled());
+    TfrmInput once;
+    once.SetWorkMode(false);
+    once.show();
+    QTest::keyClicks(once.edtVal, "7");
+    QTest::keyClick(once.edtVal, Qt::Key_Return);
+    EXPECT_FALSE(once.isVisible());
+    EXPECT_EQ(once.GetChip(), "7");
+}
+
 TEST_F(MainWindow, SmallFramesAndDialogs) {
+    TfraChipEigen eigen;
+    for (auto [type, pattern] : {std::pair{2, "*01*2*0"}, std::pair{0, "*10*1*0"}}) {
+        eigen.cbxType->setCurrentIndex(type);
+        eigen.SetChipEigen(pattern);
+        EXPECT_EQ(eigen.GetChipEigen(), pattern) << type;
+    }
+    eigen.cbxType->setCurrentIndex(7);
+    EXPECT_EQ(eigen.GetChipEigen(), "");
+
     TfraLotDsChip ds;
     ds.SetChip("05 06 07 08 09 + 10 11");
     EXPECT_EQ(ds.GetChip(), "05 06 07 08 09 + 10 11");

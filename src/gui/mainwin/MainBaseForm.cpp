@@ -471,6 +471,7 @@ void TfrmMainBase::FormShow() {
     TBetLayout layout = ReadLayout();
     if (session_->LoadLastProject(layout)) ApplyLayout(layout);
     TimerOnce->start();
+    TimerLoop->start();
     AfterShow();
 }
 
