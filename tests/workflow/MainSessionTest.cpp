@@ -272,6 +272,17 @@ TEST_F(MainSession, ProjectFilesSaveLoadAndKeepTheOldFileOnFailure) {
     EXPECT_EQ(ui_.messages.back(), std::string("warn: ") + kMsgProjLoadFailed);
 }
 
+TEST_F(MainSession, MalformedProjectsLoadWithoutHarm) {
+    TMainSession& s = Open();
+    for (const char* name : {"qrp_bad_1.qrp", "qrp_bad_2.qrp"}) {
+        TBetLayout l = SixAndTwo();
+        EXPECT_TRUE(s.LoadChipProjFile(test::Fixture(name), l)) << name;
+        // An unknown mode lands on the shrink page; a bad selection method is the compound page.
+        EXPECT_EQ(l.PageCode, 0) << name;
+        EXPECT_TRUE(s.SaveChipProjFile(dir_.File("again.qrp"), l)) << name;
+    }
+}
+
 TEST_F(MainSession, WorkFilesOfThePrivateFolderGoAtExit) {
     const std::string work = GetWindowsTempDir() + "~work_test.tmp";
     const std::string other = GetWindowsTempDir() + "keep_test.tmp";
