@@ -40,9 +40,9 @@ public:
     TMsgResult ShowQuestion(const std::string&, TMsgButtons) override { return TMsgResult::Yes; }
 };
 
-// tolerant: every item in the tolerance group with a window wide enough that all sixteen
-// items are evaluated for every bet (the slowest case); otherwise the preset ranges delete
-// at the first failing item.
+// tolerant: every item in the tolerance group, so that all sixteen items are evaluated for
+// every bet (the slowest case), and a total window of 0-3 deletes the bets failing more;
+// otherwise the preset ranges delete at the first failing item.
 long long RunCommand(const fs::path& dir, bool tolerant, int bareFilters,
                      const char* text = kCommon16) {
     TChipStream current((dir / "cur.tmp").string());
@@ -54,7 +54,7 @@ long long RunCommand(const fs::path& dir, bool tolerant, int bareFilters,
     f->SetFltStr(text);
     if (tolerant) static_cast<TCommFilterBase*>(f)->FCanErrNames = kCommon16Names;
     for (int i = 0; i < bareFilters; ++i) set.Add("未装过滤" + std::to_string(i + 1));
-    set.SetTotalCanErr(tolerant, 0, tolerant ? 16 : 0);
+    set.SetTotalCanErr(tolerant, 0, tolerant ? 3 : 0);
     if (!set.Prepare()) return -1;
 
     TFilterPassOptions options;
@@ -87,10 +87,11 @@ int main() {
                   "s");
 
     long long kept = 0;
-    // What the command costs besides the test: one front-only item that keeps every bet.
+    // What the command costs besides the test: one front-only item (it removes the bets whose
+    // smallest number is above 20, so that both files are written).
     bench::Report(
         "filter_command_floor_one_item",
-        bench::MedianSeconds(5, [&] { kept = RunCommand(dir, false, 0, "R|最小号码:1~35;"); }),
+        bench::MedianSeconds(5, [&] { kept = RunCommand(dir, false, 0, "R|最小号码:1~20;"); }),
         "s");
     bench::Report("filter_command_common16_preset",
                   bench::MedianSeconds(5, [&] { kept = RunCommand(dir, false, 0); }), "s");

@@ -121,8 +121,14 @@ TFilterPassStatus RunPass(TTest& test, TChipStream& current, const TFilterPassOp
     // The rejects first: should the result then fail to be replaced, every bet is still in
     // one of the two files.
     rejects.Commit();
-    chips.resize(kept);
-    current.SetAllChipBin(chips, static_cast<int>(kept));
+    // A pass that removed nothing leaves the result's file as it is: it holds these records
+    // already, with a header that counts them as single bets.
+    const bool unchanged = kept == n && current.LineCount() == static_cast<std::int64_t>(n) &&
+                           current.ChipCount() == current.LineCount() && current.FsLineCount() == 0;
+    if (!unchanged) {
+        chips.resize(kept);
+        current.SetAllChipBin(chips, static_cast<int>(kept));
+    }
     msg = FilterSummary(options.CountBefore, current.ChipCount());
     return TFilterPassStatus::Done;
 }
