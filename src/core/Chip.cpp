@@ -290,6 +290,7 @@ std::int64_t TChip::DoAfterChip() {
     if (lines == 0) return 0;
     const std::int64_t per = store.ChipCount() / lines;
     TArrBinChipF kept, block;
+    kept.reserve(static_cast<std::size_t>(lines));
     constexpr std::int64_t kBlock = 1 << 20;
     TBinChipD numbers;
     for (std::int64_t first = 0; first < lines; first += kBlock) {
@@ -302,7 +303,9 @@ std::int64_t TChip::DoAfterChip() {
         }
     }
     count = static_cast<std::int64_t>(kept.size()) * per;
-    store.SetAllChipBin(kept, static_cast<int>(kept.size()));
+    // Every record kept: the store already holds them, in order.
+    if (static_cast<std::int64_t>(kept.size()) != lines)
+        store.SetAllChipBin(kept, static_cast<int>(kept.size()));
     detail::THeadAccess::Of(store).ChipCount = static_cast<std::int32_t>(count);
     store.StatResultLineCount();
     return count;

@@ -239,7 +239,7 @@ int TChip::MyChipShrink(const std::string&, int level) {
         front[i] = ChipWord(chips[i]) & kFrontBits;
         id[i] = static_cast<std::uint32_t>(i);
     }
-    std::vector<char> removed(static_cast<std::size_t>(total), 0), used(removed.size(), 0);
+    std::vector<char> removed(static_cast<std::size_t>(total), 0);
     std::size_t live = front.size();
     std::uint32_t s = 0;
     std::uint64_t fs = front[0];
@@ -248,27 +248,30 @@ int TChip::MyChipShrink(const std::string&, int level) {
     do {
         ++step;
         if (!pump.Tick(step)) return -1;
-        used[s] = 1;
+        // The bet made current now is the only used one still in the list: earlier current
+        // bets left it in the scan after they were used.
+        const std::uint32_t used = s;
         bool allNear = true;
         std::size_t w = 0;
         for (std::size_t r = 0; r < live; ++r) {
             if ((r & 0xFFFF) == 0xFFFF && !pump.Tick(step)) return -1;
-            const std::uint32_t j = id[r];
-            if (used[j]) continue;
             const std::uint64_t fj = front[r];
+            const std::uint32_t j = id[r];
+            if (j == used) continue;
             const int d = __builtin_popcountll(fs & ~fj);
             if (d <= level) {
                 removed[j] = 1;
                 continue;
             }
+            front[w] = fj;
+            id[w] = j;
+            ++w;
+            // The current bet moves on within the scan: the later bets are measured from it.
             if (d > far) {
                 s = j;
                 fs = fj;
                 allNear = false;
             }
-            front[w] = fj;
-            id[w] = j;
-            ++w;
         }
         live = w;
         if (allNear) --far;
