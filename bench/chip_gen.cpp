@@ -38,23 +38,26 @@ int main() {
 
         bench::Report("full_permutation_35_plus_2",
                       bench::MedianSeconds(5, [&] { run(front + " + 01 02", "全排列", ""); }), "s");
-        bench::Report("full_permutation_35_plus_12",
-                      bench::MedianSeconds(5, [&] {
-                          run(front + " + " + TAChipFunc::GetCorporaChip(1, 12), "全排列", "");
-                      }),
-                      "s");
+        bench::Report(
+            "full_permutation_35_plus_12",
+            bench::MedianSeconds(
+                5, [&] { run(front + " + " + TAChipFunc::GetCorporaChip(1, 12), "全排列", ""); }),
+            "s");
         bench::Report("injection_0_5_over_35",
                       bench::MedianSeconds(5, [&] { run(front + " + 01 02", "标准注水", "0-5"); }),
                       "s");
 
         chip.SelectMethod = 1;
         chip.BitChipFs = front + "," + front + "," + front + "," + front + "," + front + "," +
-                         TAChipFunc::GetCorporaChip(1, 12) + "," + TAChipFunc::GetCorporaChip(1, 12);
-        bench::Report("position_selection_full_space", bench::MedianSeconds(3, [&] {
-                          run(front + " + " + TAChipFunc::GetCorporaChip(1, 12), "全排列", "");
-                      }),
-                      "s");
-        if (store.ChipCount() != 21425712) std::fprintf(stderr, "position run kept %d\n", store.ChipCount());
+                         TAChipFunc::GetCorporaChip(1, 12) + "," +
+                         TAChipFunc::GetCorporaChip(1, 12);
+        bench::Report(
+            "position_selection_full_space",
+            bench::MedianSeconds(
+                3, [&] { run(front + " + " + TAChipFunc::GetCorporaChip(1, 12), "全排列", ""); }),
+            "s");
+        if (store.ChipCount() != 21425712)
+            std::fprintf(stderr, "position run kept %d\n", store.ChipCount());
         chip.SelectMethod = 0;
 
         // Single bets drawn from the full space. The distance shrink grows with the square of

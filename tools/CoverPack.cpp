@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     // Largest first, so that no big one is left for the end.
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return Binom(designs[a].key.n, designs[a].key.p) > Binom(designs[b].key.n, designs[b].key.p);
+        return Binom(designs[a].key.n, designs[a].key.p) >
+               Binom(designs[b].key.n, designs[b].key.p);
     });
     std::vector<std::thread> pool;
     for (unsigned j = 0; j < jobs; ++j)

@@ -245,8 +245,7 @@ TChipStreamBase::TChipStreamBase(const std::string& fileName) : name_(fileName) 
         std::uint64_t size = file_.Size();
         std::uint8_t raw[32];
         if (size >= 32) file_.ReadAt(0, raw, 32);
-        if (size < 32 || Get32(raw + 8) != 7 || (size - 32) % 7 != 0 ||
-            (size - 32) / 7 > INT32_MAX)
+        if (size < 32 || Get32(raw + 8) != 7 || (size - 32) % 7 != 0 || (size - 32) / 7 > INT32_MAX)
             throw EFileError(kMsgBadResultFile + name_);
         head_ = TChipStreamHead::Decode(raw);
         head_.LineCount = static_cast<std::int32_t>((size - 32) / 7);
@@ -361,7 +360,9 @@ int TChipStream::Add(const std::string& text) {
     return count;
 }
 
-int TChipStream::Insert(int, const std::string& text) { return Add(text); }
+int TChipStream::Insert(int, const std::string& text) {
+    return Add(text);
+}
 
 int TChipStream::Delete(std::int64_t first, std::int64_t last) {
     if (first > last) return 0;
@@ -547,9 +548,9 @@ int SortResultByChipCount(TArrBinChipF& chips, int mode) {
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
     if (mode == 2) std::reverse(distinct.begin(), distinct.end());
     auto bucketOf = [&](int c) {
-        auto it = mode == 1 ? std::lower_bound(distinct.begin(), distinct.end(), c)
-                            : std::lower_bound(distinct.begin(), distinct.end(), c,
-                                               std::greater<int>());
+        auto it = mode == 1
+                      ? std::lower_bound(distinct.begin(), distinct.end(), c)
+                      : std::lower_bound(distinct.begin(), distinct.end(), c, std::greater<int>());
         return static_cast<std::size_t>(it - distinct.begin());
     };
     // A counting sort keeps equal counts in their order.

@@ -99,7 +99,9 @@ public:
 
 protected:
     void ReopenAfterReplace();
-    static std::uint64_t RecordOffset(std::int64_t i) { return 32 + 7 * static_cast<std::uint64_t>(i); }
+    static std::uint64_t RecordOffset(std::int64_t i) {
+        return 32 + 7 * static_cast<std::uint64_t>(i);
+    }
 
     std::string name_;
     TBlockFile file_;

@@ -98,7 +98,9 @@ bool MediaFields(std::string_view line, std::string_view& name, std::string_view
     return true;
 }
 
-std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+std::string Blanks(std::size_t n) {
+    return std::string(n, ' ');
+}
 
 } // namespace
 
@@ -145,7 +147,8 @@ int TChipStream::LoadFromBinFile(const std::string& file) {
         out.Append(raw, 32);
         std::vector<std::uint8_t> block(std::min<std::uint64_t>(n, kBlockRecords) * 7 + 1);
         for (std::uint64_t done = 0; done < n;) {
-            std::size_t k = static_cast<std::size_t>(std::min<std::uint64_t>(n - done, kBlockRecords));
+            std::size_t k =
+                static_cast<std::size_t>(std::min<std::uint64_t>(n - done, kBlockRecords));
             src.ReadAt(32 + done * 7, block.data(), k * 7);
             for (std::size_t i = 0; i < k; ++i) {
                 std::uint64_t w = 0;
@@ -292,9 +295,8 @@ void TChipStream::LoadMChipFromZsm(const std::string& file, TArrMediaChip& out) 
     }
 }
 
-int TChipStream::LoadFromFormatTxtFile(const std::string& file,
-                                       std::vector<std::string>& multiList, int,
-                                       std::vector<std::string>& singleList) {
+int TChipStream::LoadFromFormatTxtFile(const std::string& file, std::vector<std::string>& multiList,
+                                       int, std::vector<std::string>& singleList) {
     std::vector<std::string> lines;
     if (!TextFile::ReadLines(file, lines)) return 0;
     std::size_t start = 0;
@@ -372,7 +374,8 @@ int TChipStream::SaveToTxtFileWithFormat(const std::string& file, int singleColu
     out.Line("投注复式：" + app.CurChipFs);
     out.Line("处 理 前：" + std::to_string(before) + " 注");
     out.Line("处理后注数: " + std::to_string(head_.ChipCount) + " 注");
-    out.Line("处理后资金: " + std::to_string(static_cast<std::int64_t>(head_.ChipCount) * 2) + " 元");
+    out.Line("处理后资金: " + std::to_string(static_cast<std::int64_t>(head_.ChipCount) * 2) +
+             " 元");
     out.Line(std::string("投注时间: ") + when);
     out.Line(std::string("投注优化比: ") + ratio);
     out.Line(info);

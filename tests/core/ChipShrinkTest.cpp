@@ -94,7 +94,8 @@ TEST_F(ChipShrink, Failures) {
         {"not digits", "复式缩水", "中4保3:复6式", "010203040506\n01020304050x", kMsgShrinkNone},
         {"index above n", "复式缩水", "中4保3:复6式", "010203040506\n010203040511", kMsgShrinkNone},
         {"index zero", "复式缩水", "中4保3:复6式", "010203040506\n000203040506", kMsgShrinkNone},
-        {"repeated index", "复式缩水", "中4保3:复6式", "010203040506\n010203040505", kMsgShrinkNone},
+        {"repeated index", "复式缩水", "中4保3:复6式", "010203040506\n010203040505",
+         kMsgShrinkNone},
         {"only blank lines", "复式缩水", "中4保3:复6式", "\r\n\r\n", kMsgShrinkNone},
     };
     for (const Case& c : cases) {
@@ -151,9 +152,9 @@ void Fill(TChipStream& store, const std::vector<std::uint64_t>& bets) {
 
 TEST_F(ChipShrink, DistanceShrinkRemovesNearBets) {
     const std::vector<std::uint64_t> bets = {
-        Front({1, 2, 3, 4, 5}) | Back({1, 2}),   Front({1, 2, 3, 4, 6}) | Back({1, 2}),
-        Front({1, 2, 3, 5, 9}) | Back({3, 4}),   Front({10, 11, 12, 13, 14}) | Back({1, 2}),
-        Front({1, 2, 3, 4, 5}) | Back({5, 6}),   Front({10, 11, 12, 13, 15}) | Back({1, 2}),
+        Front({1, 2, 3, 4, 5}) | Back({1, 2}), Front({1, 2, 3, 4, 6}) | Back({1, 2}),
+        Front({1, 2, 3, 5, 9}) | Back({3, 4}), Front({10, 11, 12, 13, 14}) | Back({1, 2}),
+        Front({1, 2, 3, 4, 5}) | Back({5, 6}), Front({10, 11, 12, 13, 15}) | Back({1, 2}),
     };
     Fill(*store_, bets);
     EXPECT_EQ(chip_.ResultShrink(1), 2);
@@ -186,7 +187,9 @@ TEST_F(ChipShrink, DistanceShrinkMatchesTheAlgorithmOnRandomResults) {
 }
 
 std::shared_ptr<test::TCancelAtProgress> g_progress;
-IProgressPtr ProgressFactory() { return g_progress; }
+IProgressPtr ProgressFactory() {
+    return g_progress;
+}
 
 TEST_F(ChipShrink, CancelLeavesTheResultAndPositionsStayWithinTheMaximum) {
     std::vector<std::uint64_t> bets;
