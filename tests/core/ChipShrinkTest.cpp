@@ -215,5 +215,45 @@ TEST_F(ChipShrink, CancelLeavesTheResultAndPositionsStayWithinTheMaximum) {
     SetProgressCanceled(false);
 }
 
+// Cancels at the n-th position it is given.
+class TCancelAtCall : public TNullProgress {
+public:
+    explicit TCancelAtCall(int n) : n_(n) {}
+    std::vector<long long> positions;
+    void SetPosition(long long position, bool autoHide) override {
+        TNullProgress::SetPosition(position, autoHide);
+        positions.push_back(position);
+        if (static_cast<int>(positions.size()) == n_) SetProgressCanceled(true);
+    }
+
+private:
+    int n_;
+};
+std::shared_ptr<TCancelAtCall> g_calls;
+IProgressPtr CallsFactory() {
+    return g_calls;
+}
+
+TEST_F(ChipShrink, OneLongScanLetsTheGuiRunAndCanBeCancelled) {
+    // 70,000 bets that all stay in play: the first scan alone passes a pump point.
+    std::vector<std::uint64_t> bets;
+    std::mt19937_64 gen(7);
+    while (bets.size() < 70000) {
+        std::uint64_t f = 0;
+        while (__builtin_popcountll(f) < 5) f |= 1ull << (gen() % 35);
+        bets.push_back(f | Back({1, 2}));
+    }
+    Fill(*store_, bets);
+    g_calls = std::make_shared<TCancelAtCall>(3); // 0 at the start, step 1, then inside the scan
+    SetProgressFactory(&CallsFactory);
+    chip_.SetPumpInterval(0);
+    EXPECT_EQ(chip_.MyChipShrink("", 1), -1);
+    EXPECT_EQ(g_calls->positions, (std::vector<long long>{0, 1, 1}));
+    EXPECT_EQ(Words(), bets);
+    SetProgressFactory(nullptr);
+    g_calls.reset();
+    SetProgressCanceled(false);
+}
+
 } // namespace
 } // namespace numsieve

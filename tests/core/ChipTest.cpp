@@ -53,6 +53,11 @@ TEST_F(Chip, FullPermutationCountsRecordsAndBets) {
     EXPECT_EQ(store_->FsLineCount(), 21);
     EXPECT_EQ(Words().back(), Front({3, 4, 5, 6, 7}) | Back({1, 2, 3}));
 
+    // Too few front numbers: no bet, the run's own message.
+    EXPECT_EQ(Run("01 02 03 04 + 01 02", "全排列", ""), 0);
+    EXPECT_EQ(chip_.GetChipMsg(), kMsgChipFailed);
+    EXPECT_EQ(Run("+ 01 02", "全排列", ""), 0);
+    EXPECT_EQ(store_->LineCount(), 0);
     // Only front numbers: bets without a back part.
     EXPECT_EQ(Run(Layout(1, 6, ""), "全排列", ""), 6);
     EXPECT_EQ(Words()[0] & kBackBits, 0u);
