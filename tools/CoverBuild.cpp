@@ -30,16 +30,7 @@ namespace {
 using TClock = std::chrono::steady_clock;
 constexpr std::size_t kMaxRowsAbove20 = 50000;
 
-struct TBin {
-    std::uint64_t c[36][36]{};
-    TBin() {
-        for (int n = 0; n < 36; ++n) {
-            c[n][0] = 1;
-            for (int k = 1; k <= n; ++k) c[n][k] = c[n - 1][k - 1] + (k <= n - 1 ? c[n - 1][k] : 0);
-        }
-    }
-};
-const TBin kBin;
+const TBinomTable& kBin = BinomTable();
 
 // Calls f(mask | subset) for every s-subset of pts[0..m).
 template <class F> void Subsets(const int* pts, int m, int s, std::uint64_t acc, F& f) {
@@ -47,7 +38,8 @@ template <class F> void Subsets(const int* pts, int m, int s, std::uint64_t acc,
         f(acc);
         return;
     }
-    for (int i = 0; i + s <= m; ++i) Subsets(pts + i + 1, m - i - 1, s - 1, acc | (1ull << pts[i]), f);
+    for (int i = 0; i + s <= m; ++i)
+        Subsets(pts + i + 1, m - i - 1, s - 1, acc | (1ull << pts[i]), f);
 }
 
 int Points(std::uint64_t m, int* out) {
@@ -59,7 +51,8 @@ int Points(std::uint64_t m, int* out) {
 // The cost of the key: targets touched by one row, the size of the work of one evaluation.
 std::uint64_t RowTouch(const TKey& k) {
     std::uint64_t e = 0;
-    for (int i = k.t; i <= std::min(k.k, k.p); ++i) e += kBin.c[k.k][i] * kBin.c[k.n - k.k][k.p - i];
+    for (int i = k.t; i <= std::min(k.k, k.p); ++i)
+        e += kBin.c[k.k][i] * kBin.c[k.n - k.k][k.p - i];
     return e;
 }
 
@@ -277,17 +270,17 @@ public:
         if (greedyOnly) return rows_;
         RemoveRedundant();
         TRows best = rows_;
-        const std::uint64_t swapWork =
-            std::max<std::uint64_t>(1, kBin.c[key_.k - 1][key_.t - 1] *
-                                           kBin.c[n_ - key_.k - 1 < 0 ? 0 : n_ - key_.k - 1]
-                                                 [key_.p - key_.t]);
+        const std::uint64_t swapWork = std::max<std::uint64_t>(
+            1, kBin.c[key_.k - 1][key_.t - 1] *
+                   kBin.c[n_ - key_.k - 1 < 0 ? 0 : n_ - key_.k - 1][key_.p - key_.t]);
         const std::uint64_t maxMoves = std::max<std::uint64_t>(20000, 400000000 / swapWork);
         while (TClock::now() < deadline && rows_.size() > 1) {
             // Leave out the row that covers least alone, then repair.
             std::size_t worst = 0;
             std::uint64_t worstUnique = ~0ull;
             for (int s = 0; s < 16; ++s) {
-                std::size_t i = std::uniform_int_distribution<std::size_t>(0, rows_.size() - 1)(rng_);
+                std::size_t i =
+                    std::uniform_int_distribution<std::size_t>(0, rows_.size() - 1)(rng_);
                 std::uint64_t uq = Unique(rows_[i]);
                 if (uq < worstUnique) {
                     worstUnique = uq;
@@ -366,14 +359,22 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
-        if (a == "--out") out = next();
-        else if (a == "--jobs") jobs = std::stoi(next());
-        else if (a == "--budget") budget = std::stod(next());
-        else if (a == "--budget-big") budgetBig = std::stod(next());
-        else if (a == "--max-n") maxN = std::stoi(next());
-        else if (a == "--min-n") minN = std::stoi(next());
-        else if (a == "--improve") improve = true;
-        else if (a == "--report") report = true;
+        if (a == "--out")
+            out = next();
+        else if (a == "--jobs")
+            jobs = std::stoi(next());
+        else if (a == "--budget")
+            budget = std::stod(next());
+        else if (a == "--budget-big")
+            budgetBig = std::stod(next());
+        else if (a == "--max-n")
+            maxN = std::stoi(next());
+        else if (a == "--min-n")
+            minN = std::stoi(next());
+        else if (a == "--improve")
+            improve = true;
+        else if (a == "--report")
+            report = true;
         else {
             std::fprintf(stderr, "unknown argument %s\n", a.c_str());
             return 2;

@@ -7,18 +7,8 @@
 namespace numsieve::design {
 namespace {
 
-struct TBinoms {
-    std::uint64_t c[36][36]{};
-    TBinoms() {
-        for (int n = 0; n < 36; ++n) {
-            c[n][0] = 1;
-            for (int k = 1; k <= n; ++k) c[n][k] = c[n - 1][k - 1] + (k <= n - 1 ? c[n - 1][k] : 0);
-        }
-    }
-};
-const TBinoms& B() {
-    static const TBinoms b;
-    return b;
+const TBinomTable& B() {
+    return BinomTable();
 }
 
 // Colex rank of a t-subset given by its ascending points (0-based).

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     const std::string dir = argv[1];
     const fs::path target = fs::absolute(argv[2]);
 
+    const auto start = std::chrono::steady_clock::now();
     std::vector<TDesign> designs;
     for (int k = 1; k <= 35; ++k) {
         const std::string file = dir + "/S" + std::to_string(k) + ".txt";
@@ -50,7 +52,8 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     // Largest first, so that no big one is left for the end.
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return Binom(designs[a].key.n, designs[a].key.p) > Binom(designs[b].key.n, designs[b].key.p);
+        return Binom(designs[a].key.n, designs[a].key.p) >
+               Binom(designs[b].key.n, designs[b].key.p);
     });
     std::vector<std::thread> pool;
     for (unsigned j = 0; j < jobs; ++j)
@@ -70,6 +73,8 @@ int main(int argc, char** argv) {
         });
     for (auto& t : pool) t.join();
     if (bad) return 1;
+    const double checkSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     const fs::path work = target.parent_path() / ".cover_pack.tmp";
     std::error_code ec;
@@ -90,7 +95,9 @@ int main(int argc, char** argv) {
     }
     fs::rename(written, target);
     fs::remove_all(work, ec);
-    std::printf("cover_pack: %zu designs checked and stored in %s\n", designs.size(),
-                target.string().c_str());
+    const double allSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("cover_pack: %zu designs checked (%.1f s) and stored (%.1f s) in %s\n",
+                designs.size(), checkSeconds, allSeconds - checkSeconds, target.string().c_str());
     return 0;
 }

@@ -17,7 +17,9 @@ int PointValue(char c) {
     if (c >= 'a' && c <= 'z') return c - 'a' + 10;
     return 0;
 }
-char PointChar(int v) { return v <= 9 ? static_cast<char>('0' + v) : static_cast<char>('a' + v - 10); }
+char PointChar(int v) {
+    return v <= 9 ? static_cast<char>('0' + v) : static_cast<char>('a' + v - 10);
+}
 } // namespace
 
 std::uint64_t Binom(int n, int k) {
@@ -27,7 +29,22 @@ std::uint64_t Binom(int n, int k) {
     return r;
 }
 
-bool Impossible(const TKey& key) { return key.t > key.k; }
+const TBinomTable& BinomTable() {
+    static const TBinomTable table = [] {
+        TBinomTable t;
+        for (int n = 0; n < 36; ++n) {
+            t.c[n][0] = 1;
+            for (int k = 1; k <= n; ++k)
+                t.c[n][k] = t.c[n - 1][k - 1] + (k < n ? t.c[n - 1][k] : 0);
+        }
+        return t;
+    }();
+    return table;
+}
+
+bool Impossible(const TKey& key) {
+    return key.t > key.k;
+}
 
 std::vector<TKey> AllKeys() {
     std::set<TKey> keys;
@@ -69,8 +86,7 @@ std::string EncodeLine(const TDesign& d) {
     return s;
 }
 
-bool DecodeLine(const std::string& section, const std::string& line, TDesign& d,
-                std::string& why) {
+bool DecodeLine(const std::string& section, const std::string& line, TDesign& d, std::string& why) {
     std::istringstream in(line);
     std::string ident, row;
     in >> ident;

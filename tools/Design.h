@@ -49,8 +49,7 @@ bool ParseKey(const std::string& section, const std::string& ident, TKey& key);
 // Compact form: one line "ident row row ...", each row its points as 1-9, a-z, ascending.
 std::string EncodeLine(const TDesign& d);
 // False (with a reason) when the line is not of that form or a row does not fit the key.
-bool DecodeLine(const std::string& section, const std::string& line, TDesign& d,
-                std::string& why);
+bool DecodeLine(const std::string& section, const std::string& line, TDesign& d, std::string& why);
 // Reads every design of one section file (data/designs/S<k>.txt); false with a reason.
 bool ReadSectionFile(const std::string& file, int k, std::vector<TDesign>& out, std::string& why);
 bool WriteSectionFile(const std::string& file, int k, const std::vector<TDesign>& designs);
@@ -59,5 +58,10 @@ bool WriteSectionFile(const std::string& file, int k, const std::vector<TDesign>
 std::string StoreText(const TRows& rows);
 
 std::uint64_t Binom(int n, int k);
+// C(n, k) for n, k <= 35, as a table for the inner loops.
+struct TBinomTable {
+    std::uint64_t c[36][36]{};
+};
+const TBinomTable& BinomTable();
 
 } // namespace numsieve::design

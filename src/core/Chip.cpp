@@ -20,15 +20,22 @@ namespace {
 
 const char* const kMsgDanTuoZero = "对不起，投注条件设置错误！\r\n\r\n[原因分析]\r\n"
                                    "1、选择的胆必须被包含在原投注复式中。\r\n2、胆的个数太大。";
-const char* const kMsgImmitZero = "对不起，投注条件设置错误！\r\n\r\n[原因分析]\r\n"
-                                  "1、选择的注水号码被包含在原投注复式中。\r\n2、注水范围设置错误。";
+const char* const kMsgImmitZero =
+    "对不起，投注条件设置错误！\r\n\r\n[原因分析]\r\n"
+    "1、选择的注水号码被包含在原投注复式中。\r\n2、注水范围设置错误。";
 const char* const kMsgDieJiaZero =
     "对不起，投注条件设置错误！\r\n\r\n[原因分析]\r\n"
     "1、叠加设置中的号码必须被包含在原投注复式中。\r\n2、叠加设置中的“猜中范围”可能设置错误。";
 
-int FrontCount() { return TChip::GameFrontCount(); }
-int FrontMin() { return App().CurLotInfo.FrontMin > 0 ? App().CurLotInfo.FrontMin : 1; }
-int FrontMax() { return App().CurLotInfo.FrontMax > 0 ? App().CurLotInfo.FrontMax : 35; }
+int FrontCount() {
+    return TChip::GameFrontCount();
+}
+int FrontMin() {
+    return App().CurLotInfo.FrontMin > 0 ? App().CurLotInfo.FrontMin : 1;
+}
+int FrontMax() {
+    return App().CurLotInfo.FrontMax > 0 ? App().CurLotInfo.FrontMax : 35;
+}
 
 std::string CodeText(const std::vector<int>& values) {
     std::string s;
@@ -94,7 +101,9 @@ int TChip::GameFrontCount() {
     return k > 0 ? k : 5;
 }
 
-TChip::TChip() { TChip::Clear(); }
+TChip::TChip() {
+    TChip::Clear();
+}
 TChip::~TChip() = default;
 
 void TChip::Clear() {
@@ -112,7 +121,9 @@ void TChip::SplitFs(const std::string& layout) {
     BackList = CodeList(BackText);
 }
 
-bool TChip::ValidateSpecCodeCount() { return BackList.size() != 1; }
+bool TChip::ValidateSpecCodeCount() {
+    return BackList.size() != 1;
+}
 
 bool TChip::Validate() {
     if (ChipFs.find('#') != std::string::npos) {
@@ -162,11 +173,16 @@ std::int64_t TChip::DanTuoEngine(const std::string& pool, const std::string& ban
     comb.SetDanVal(dan);
     comb.SetDanBound(min, max);
     if (!BackText.empty()) comb.SetBinChipFs(mask);
-    comb.GenerateCombination(2);
+    return StoreCombinations(comb, 2);
+}
+
+std::int64_t TChip::StoreCombinations(TCombination& comb, int mode) {
+    comb.GenerateCombination(mode);
     TArrBinChipF records;
     comb.SaveToBinChip(records);
     const std::int64_t count = static_cast<std::int64_t>(records.size()) * BackFactor();
-    App().CurChipStream->SetAllChipBin(records, static_cast<int>(std::min<std::int64_t>(count, INT32_MAX)));
+    App().CurChipStream->SetAllChipBin(records, static_cast<int>(records.size()));
+    App().CurChipStream->StatResultLineCount();
     return count;
 }
 
@@ -198,7 +214,8 @@ std::int64_t TChip::DoImmit() {
     if (coolMode)
         count = DanTuoEngine(TAChipFunc::StrChipAdd(FrontText, cold), cold, min, max);
     else
-        count = DanTuoEngine(TAChipFunc::GetCorporaChip(FrontMin(), FrontMax()), FrontText, min, max);
+        count =
+            DanTuoEngine(TAChipFunc::GetCorporaChip(FrontMin(), FrontMax()), FrontText, min, max);
     if (count == 0) Message = kMsgImmitZero;
     return count;
 }
@@ -240,12 +257,7 @@ std::int64_t TChip::DoDieJia() {
     std::int64_t count = 0;
     if (comb.SetDanSet(SortGroups(setting))) {
         if (!BackText.empty()) comb.SetBinChipFs(mask);
-        comb.GenerateCombination(3);
-        TArrBinChipF records;
-        comb.SaveToBinChip(records);
-        count = static_cast<std::int64_t>(records.size()) * BackFactor();
-        App().CurChipStream->SetAllChipBin(records, static_cast<int>(std::min<std::int64_t>(count, INT32_MAX)));
-        App().CurChipStream->StatResultLineCount();
+        count = StoreCombinations(comb, 3);
     }
     if (count == 0) Message = kMsgDieJiaZero;
     return count;
@@ -257,13 +269,7 @@ std::int64_t TChip::DoQuanPL() {
     TCombination comb(static_cast<int>(FrontList.size()), 0, FrontCount());
     comb.SetChipFS(LinesOf(FrontList));
     if (!BackText.empty()) comb.SetBinChipFs(mask);
-    comb.GenerateCombination(0);
-    TArrBinChipF records;
-    comb.SaveToBinChip(records);
-    const std::int64_t count = static_cast<std::int64_t>(records.size()) * BackFactor();
-    App().CurChipStream->SetAllChipBin(records, static_cast<int>(std::min<std::int64_t>(count, INT32_MAX)));
-    App().CurChipStream->StatResultLineCount();
-    return count;
+    return StoreCombinations(comb, 0);
 }
 
 std::int64_t TChip::DoAfterChip() {
@@ -290,6 +296,7 @@ std::int64_t TChip::DoAfterChip() {
     if (lines == 0) return 0;
     const std::int64_t per = store.ChipCount() / lines;
     TArrBinChipF kept, block;
+    kept.reserve(static_cast<std::size_t>(lines));
     constexpr std::int64_t kBlock = 1 << 20;
     TBinChipD numbers;
     for (std::int64_t first = 0; first < lines; first += kBlock) {
@@ -302,7 +309,9 @@ std::int64_t TChip::DoAfterChip() {
         }
     }
     count = static_cast<std::int64_t>(kept.size()) * per;
-    store.SetAllChipBin(kept, static_cast<int>(kept.size()));
+    // Every record kept: the store already holds them, in order.
+    if (static_cast<std::int64_t>(kept.size()) != lines)
+        store.SetAllChipBin(kept, static_cast<int>(kept.size()));
     detail::THeadAccess::Of(store).ChipCount = static_cast<std::int32_t>(count);
     store.StatResultLineCount();
     return count;
@@ -326,7 +335,8 @@ void TChip::RandomChip(const std::string& setting, std::string& text) {
     }
     std::vector<std::int64_t> drawn;
     for (std::int64_t i = 0; i < k; ++i) {
-        std::int64_t v = static_cast<std::int64_t>(random_->Below(static_cast<std::uint64_t>(n))) + 1;
+        std::int64_t v =
+            static_cast<std::int64_t>(random_->Below(static_cast<std::uint64_t>(n))) + 1;
         for (int tries = 0;
              tries < 10001 && std::find(drawn.begin(), drawn.end(), v) != drawn.end(); ++tries)
             v = static_cast<std::int64_t>(random_->Below(static_cast<std::uint64_t>(n))) + 1;

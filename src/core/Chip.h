@@ -12,8 +12,10 @@
 namespace numsieve {
 
 class IRandom;
+class TCombination;
 
-inline constexpr const char* kMsgShrinkNone = "对不起，该号码组合无法进行缩水，请尝试更换其它复式！";
+inline constexpr const char* kMsgShrinkNone =
+    "对不起，该号码组合无法进行缩水，请尝试更换其它复式！";
 inline constexpr const char* kMsgShrinkNoneDan = "对不起，该组合无法进行缩水，请尝试更换其它复式！";
 inline constexpr const char* kMsgShrinkTooManyDan = "对不起，[加胆缩水]最多支持两个胆！";
 inline constexpr const char* kMsgShrinkDanInFs = "对不起，胆不能被包含在投注复式中！";
@@ -54,6 +56,8 @@ public:
     bool Validate() override;
     void Clear() override;
     std::int64_t ResultShrink(int level) override;
+    // The main window's form: the second text is the window's selection, not used here.
+    std::int64_t ResultShrink(int level, const std::string&) { return ResultShrink(level); }
     void RandomChip(const std::string& setting, std::string& text) override;
 
     // Covering shrink: k numbers per row, 中N保M, without and with bankers (a code text).
@@ -75,8 +79,14 @@ public:
     static int GameFrontCount();
 
 private:
-    std::int64_t DanTuoEngine(const std::string& pool, const std::string& bankers, int min, int max);
+    std::int64_t DanTuoEngine(const std::string& pool, const std::string& bankers, int min,
+                              int max);
     std::int64_t BackFactor() const;
+    // Generates over the combination and writes the records with the back factor.
+    std::int64_t StoreCombinations(TCombination& comb, int mode);
+    // The design rows as bets of the layout's front numbers, bankers and back part.
+    std::int64_t WriteShrinkRows(int k, const std::vector<std::vector<int>>& rows,
+                                 std::uint64_t bankers);
     // The design rows of a key as 0-based index lists, validated against n and k; false when
     // none is stored or the text is damaged.
     bool LookUpDesign(int k, int n, int nn, int m, std::vector<std::vector<int>>& rows);

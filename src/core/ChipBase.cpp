@@ -20,7 +20,9 @@ struct THeadAccess : TChipStreamBase {
 
 } // namespace
 
-TChipBase::TChipBase() { TChipBase::Clear(); }
+TChipBase::TChipBase() {
+    TChipBase::Clear();
+}
 
 void TChipBase::Clear() {
     KeepFlags = kKeepFlagsNone;
@@ -52,13 +54,20 @@ std::int64_t TChipBase::Execute() {
     std::int64_t count = -1;
     try {
         const std::string& m = ChipMode;
-        if (m == "普通胆拖" || m == "分组胆拖") count = DoDanTuo();
-        else if (m == "设胆全排") count = DoDanQPL();
-        else if (m == "分组叠加" || m == "标准叠加" || m == "尾号叠加") count = DoDieJia();
-        else if (m == "标准缩水" || m == "复式缩水") count = DoShrink();
-        else if (m == "标准注水" || m == "冷号注水") count = DoImmit();
-        else if (m == "全排列") count = DoQuanPL();
-        else return -1;
+        if (m == "普通胆拖" || m == "分组胆拖")
+            count = DoDanTuo();
+        else if (m == "设胆全排")
+            count = DoDanQPL();
+        else if (m == "分组叠加" || m == "标准叠加" || m == "尾号叠加")
+            count = DoDieJia();
+        else if (m == "标准缩水" || m == "复式缩水")
+            count = DoShrink();
+        else if (m == "标准注水" || m == "冷号注水")
+            count = DoImmit();
+        else if (m == "全排列")
+            count = DoQuanPL();
+        else
+            return -1;
     } catch (const EConvertError&) {
         // A setting that does not parse is the user's input, not a program fault.
         store.Clear();

@@ -60,13 +60,13 @@ public:
     std::string BackText;
     std::vector<std::string> FrontList;
     std::vector<std::string> BackList;
-    std::string Issue;           // 彩票期号
-    int SelectMethod = 0;        // 选号方式: 0 none, 1 position selection after the run
-    std::string ChipFs;          // 投注复式: the layout bet text
-    std::string ChipMode;        // 投注方式
-    std::string ChipSetting;     // 投注设置
-    std::string KeepFlags;       // 复式保留
-    std::string BitChipFs;       // 场次选择: seven comma-separated position texts
+    std::string Issue;       // 彩票期号
+    int SelectMethod = 0;    // 选号方式: 0 none, 1 position selection after the run
+    std::string ChipFs;      // 投注复式: the layout bet text
+    std::string ChipMode;    // 投注方式
+    std::string ChipSetting; // 投注设置
+    std::string KeepFlags;   // 复式保留
+    std::string BitChipFs;   // 场次选择: seven comma-separated position texts
 };
 
 } // namespace numsieve

@@ -22,7 +22,11 @@ std::vector<std::string> Utf8Chars(const std::string& s) {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < s.size();) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
-        const std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        const std::size_t len = c < 0x80         ? 1
+                                : (c >> 5) == 6  ? 2
+                                : (c >> 4) == 14 ? 3
+                                : (c >> 3) == 30 ? 4
+                                                 : 1;
         out.push_back(s.substr(i, len));
         i += len;
     }
@@ -146,32 +150,16 @@ std::int64_t TChip::DoShrink() {
 }
 
 std::int64_t TChip::Shrink(int k, int n, int m) {
-    const std::string suffix = BackText.size() >= 2 ? " + " + BackText : std::string();
     std::vector<std::vector<int>> rows;
     if (!LookUpDesign(k, static_cast<int>(FrontList.size()), n, m, rows)) {
         Message = kMsgShrinkNone;
         return 0;
     }
-    TBinChipF back{};
-    if (!suffix.empty()) TAChipFunc::ChipStr2Bin("+" + BackText, back);
-    const std::uint64_t backWord = ChipWord(back) & kBackBits;
-    std::vector<std::uint64_t> fronts(FrontList.size());
-    for (std::size_t i = 0; i < FrontList.size(); ++i) fronts[i] = FrontWord({FrontList[i]});
-    TArrBinChipF records;
-    records.reserve(rows.size());
-    for (const auto& row : rows) {
-        std::uint64_t w = backWord;
-        for (int i : row) w |= fronts[i];
-        records.push_back(ChipFromWord(w));
-    }
-    App().CurChipStream->SetAllChipBin(records, static_cast<int>(records.size()));
-    return static_cast<std::int64_t>(rows.size()) * TAChipFunc::TotalListCount(k, 5, 0) *
-           (BackList.size() > 1 ? TAChipFunc::TotalListCount(static_cast<int>(BackList.size()), 2, 0) : 1);
+    return WriteShrinkRows(k, rows, 0);
 }
 
 std::int64_t TChip::Shrink(int k, int n, const std::string& bankers, int m) {
-    const std::string_view trimmed = StrUtil::TrimView(bankers);
-    std::vector<int> dan = TAChipFunc::CodeValues(trimmed);
+    std::vector<int> dan = TAChipFunc::CodeValues(StrUtil::TrimView(bankers));
     std::sort(dan.begin(), dan.end());
     dan.erase(std::unique(dan.begin(), dan.end()), dan.end());
     const int d = static_cast<int>(dan.size());
@@ -185,32 +173,38 @@ std::int64_t TChip::Shrink(int k, int n, const std::string& bankers, int m) {
         if (v < 1 || v > 35) throw EConvertError("banker out of range: " + std::to_string(v));
         danWord |= 1ull << (v - 1);
     }
-    std::vector<std::uint64_t> fronts(FrontList.size());
-    for (std::size_t i = 0; i < FrontList.size(); ++i) {
-        fronts[i] = FrontWord({FrontList[i]});
-        if (fronts[i] & danWord) {
+    for (const std::string& code : FrontList)
+        if (FrontWord({code}) & danWord) {
             Message = kMsgShrinkDanInFs;
             return 0;
         }
-    }
     std::vector<std::vector<int>> rows;
     if (!LookUpDesign(k - d, static_cast<int>(FrontList.size()), n - d, m - d, rows)) {
         Message = kMsgShrinkNoneDan;
         return 0;
     }
+    return WriteShrinkRows(k, rows, danWord);
+}
+
+std::int64_t TChip::WriteShrinkRows(int k, const std::vector<std::vector<int>>& rows,
+                                    std::uint64_t bankers) {
+    // The layout's back part goes with every row when it holds a number.
     TBinChipF back{};
     if (BackText.size() >= 2) TAChipFunc::ChipStr2Bin("+" + BackText, back);
     const std::uint64_t backWord = ChipWord(back) & kBackBits;
+    std::vector<std::uint64_t> fronts(FrontList.size());
+    for (std::size_t i = 0; i < FrontList.size(); ++i) fronts[i] = FrontWord({FrontList[i]});
     TArrBinChipF records;
     records.reserve(rows.size());
     for (const auto& row : rows) {
-        std::uint64_t w = backWord | danWord;
+        std::uint64_t w = backWord | bankers;
         for (int i : row) w |= fronts[i];
         records.push_back(ChipFromWord(w));
     }
     App().CurChipStream->SetAllChipBin(records, static_cast<int>(records.size()));
+    const std::int64_t b = static_cast<std::int64_t>(BackList.size());
     return static_cast<std::int64_t>(rows.size()) * TAChipFunc::TotalListCount(k, 5, 0) *
-           (BackList.size() > 1 ? TAChipFunc::TotalListCount(static_cast<int>(BackList.size()), 2, 0) : 1);
+           (b > 1 ? TAChipFunc::TotalListCount(static_cast<int>(b), 2, 0) : 1);
 }
 
 std::int64_t TChip::ResultShrink(int level) {
@@ -239,7 +233,7 @@ int TChip::MyChipShrink(const std::string&, int level) {
         front[i] = ChipWord(chips[i]) & kFrontBits;
         id[i] = static_cast<std::uint32_t>(i);
     }
-    std::vector<char> removed(static_cast<std::size_t>(total), 0), used(removed.size(), 0);
+    std::vector<char> removed(static_cast<std::size_t>(total), 0);
     std::size_t live = front.size();
     std::uint32_t s = 0;
     std::uint64_t fs = front[0];
@@ -248,27 +242,30 @@ int TChip::MyChipShrink(const std::string&, int level) {
     do {
         ++step;
         if (!pump.Tick(step)) return -1;
-        used[s] = 1;
+        // The bet made current now is the only used one still in the list: earlier current
+        // bets left it in the scan after they were used.
+        const std::uint32_t used = s;
         bool allNear = true;
         std::size_t w = 0;
         for (std::size_t r = 0; r < live; ++r) {
             if ((r & 0xFFFF) == 0xFFFF && !pump.Tick(step)) return -1;
-            const std::uint32_t j = id[r];
-            if (used[j]) continue;
             const std::uint64_t fj = front[r];
+            const std::uint32_t j = id[r];
+            if (j == used) continue;
             const int d = __builtin_popcountll(fs & ~fj);
             if (d <= level) {
                 removed[j] = 1;
                 continue;
             }
+            front[w] = fj;
+            id[w] = j;
+            ++w;
+            // The current bet moves on within the scan: the later bets are measured from it.
             if (d > far) {
                 s = j;
                 fs = fj;
                 allNear = false;
             }
-            front[w] = fj;
-            id[w] = j;
-            ++w;
         }
         live = w;
         if (allNear) --far;

@@ -33,7 +33,11 @@ inline TBinChipF ChipFromWord(std::uint64_t w) {
     return c;
 }
 
-inline int FrontBitCount(std::uint64_t w) { return __builtin_popcountll(w & kFrontBits); }
-inline int BackBitCount(std::uint64_t w) { return __builtin_popcountll(w & kBackBits); }
+inline int FrontBitCount(std::uint64_t w) {
+    return __builtin_popcountll(w & kFrontBits);
+}
+inline int BackBitCount(std::uint64_t w) {
+    return __builtin_popcountll(w & kBackBits);
+}
 
 } // namespace numsieve

@@ -50,8 +50,9 @@ TEST(AChipFunc, TextToMaskCountAndBack) {
         {"unsorted, extra blanks", "  05 04 03 02 01+ 02 01 ", "1F 00 00 00 00 03 00", 1,
          "01 02 03 04 05 + 01 02"},
         {"blank", "   ", "00 00 00 00 00 00 00", 0, ""},
-        {"full space", "01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 "
-                       "25 26 27 28 29 30 31 32 33 34 35 + 01 02 03 04 05 06 07 08 09 10 11 12",
+        {"full space",
+         "01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 "
+         "25 26 27 28 29 30 31 32 33 34 35 + 01 02 03 04 05 06 07 08 09 10 11 12",
          "FF FF FF FF 07 FF 0F", 21425712, nullptr},
     };
     for (const auto& c : cases) {
@@ -75,8 +76,8 @@ TEST(AChipFunc, MalformedTextsRaiseConversionError) {
     }
     // Fields are read at fixed places: the separator is not examined, and a short last field
     // is not a code (nothing is read beyond the text).
-    const char* fixed[][2] = {{"01,02,03", "01 02 03"}, {"01 02 3", "01 02"},
-                              {"01 02 03 04 0", "01 02 03 04"}};
+    const char* fixed[][2] = {
+        {"01,02,03", "01 02 03"}, {"01 02 3", "01 02"}, {"01 02 03 04 0", "01 02 03 04"}};
     for (const auto& c : fixed) {
         TBinChipF m;
         TAChipFunc::ChipStr2Bin(c[0], m);
@@ -184,12 +185,9 @@ TEST(AChipFunc, FormatConversions) {
         const char* kh2dh;
         const char* dh2kh;
     } cases[] = {
-        {"1(23)4", "1,23,4", "1(23)4"},
-        {"1,23,,4", "1,23,,4", "1(23)#4"},
-        {"1,23,4,", "1,23,4,", "1(23)4"},
-        {"#*5", "#,*,5", "#*5"},
-        {"1 (2 3) x", "1,23", "1 (2 3) x"},
-        {"7", "7", "7"},
+        {"1(23)4", "1,23,4", "1(23)4"},     {"1,23,,4", "1,23,,4", "1(23)#4"},
+        {"1,23,4,", "1,23,4,", "1(23)4"},   {"#*5", "#,*,5", "#*5"},
+        {"1 (2 3) x", "1,23", "1 (2 3) x"}, {"7", "7", "7"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TAChipFunc::ChangeFormatKH2DH(c.in), c.kh2dh) << c.in;
@@ -231,8 +229,9 @@ TEST(AChipFunc, TotalListCount) {
     struct {
         int n, k, d;
         long long expected;
-    } cases[] = {{35, 5, 0, 324632}, {35, 5, 2, 5456}, {12, 2, 2, 1}, {4, 5, 0, 0},
-                 {12, 2, 0, 66},     {5, 3, 5, 1},     {35, 17, 0, 4537567650LL}};
+    } cases[] = {
+        {35, 5, 0, 324632}, {35, 5, 2, 5456},         {12, 2, 2, 1}, {4, 5, 0, 0}, {12, 2, 0, 66},
+        {5, 3, 5, 1},       {35, 17, 0, 4537567650LL}};
     for (const auto& c : cases)
         EXPECT_EQ(TAChipFunc::TotalListCount(c.n, c.k, c.d), c.expected) << c.n << " " << c.k;
 }

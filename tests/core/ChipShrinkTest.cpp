@@ -94,7 +94,8 @@ TEST_F(ChipShrink, Failures) {
         {"not digits", "复式缩水", "中4保3:复6式", "010203040506\n01020304050x", kMsgShrinkNone},
         {"index above n", "复式缩水", "中4保3:复6式", "010203040506\n010203040511", kMsgShrinkNone},
         {"index zero", "复式缩水", "中4保3:复6式", "010203040506\n000203040506", kMsgShrinkNone},
-        {"repeated index", "复式缩水", "中4保3:复6式", "010203040506\n010203040505", kMsgShrinkNone},
+        {"repeated index", "复式缩水", "中4保3:复6式", "010203040506\n010203040505",
+         kMsgShrinkNone},
         {"only blank lines", "复式缩水", "中4保3:复6式", "\r\n\r\n", kMsgShrinkNone},
     };
     for (const Case& c : cases) {
@@ -151,9 +152,9 @@ void Fill(TChipStream& store, const std::vector<std::uint64_t>& bets) {
 
 TEST_F(ChipShrink, DistanceShrinkRemovesNearBets) {
     const std::vector<std::uint64_t> bets = {
-        Front({1, 2, 3, 4, 5}) | Back({1, 2}),   Front({1, 2, 3, 4, 6}) | Back({1, 2}),
-        Front({1, 2, 3, 5, 9}) | Back({3, 4}),   Front({10, 11, 12, 13, 14}) | Back({1, 2}),
-        Front({1, 2, 3, 4, 5}) | Back({5, 6}),   Front({10, 11, 12, 13, 15}) | Back({1, 2}),
+        Front({1, 2, 3, 4, 5}) | Back({1, 2}), Front({1, 2, 3, 4, 6}) | Back({1, 2}),
+        Front({1, 2, 3, 5, 9}) | Back({3, 4}), Front({10, 11, 12, 13, 14}) | Back({1, 2}),
+        Front({1, 2, 3, 4, 5}) | Back({5, 6}), Front({10, 11, 12, 13, 15}) | Back({1, 2}),
     };
     Fill(*store_, bets);
     EXPECT_EQ(chip_.ResultShrink(1), 2);
@@ -186,7 +187,9 @@ TEST_F(ChipShrink, DistanceShrinkMatchesTheAlgorithmOnRandomResults) {
 }
 
 std::shared_ptr<test::TCancelAtProgress> g_progress;
-IProgressPtr ProgressFactory() { return g_progress; }
+IProgressPtr ProgressFactory() {
+    return g_progress;
+}
 
 TEST_F(ChipShrink, CancelLeavesTheResultAndPositionsStayWithinTheMaximum) {
     std::vector<std::uint64_t> bets;
@@ -209,6 +212,46 @@ TEST_F(ChipShrink, CancelLeavesTheResultAndPositionsStayWithinTheMaximum) {
     EXPECT_GT(g_progress->positions.size(), 2u);
     SetProgressFactory(nullptr);
     g_progress.reset();
+    SetProgressCanceled(false);
+}
+
+// Cancels at the n-th position it is given.
+class TCancelAtCall : public TNullProgress {
+public:
+    explicit TCancelAtCall(int n) : n_(n) {}
+    std::vector<long long> positions;
+    void SetPosition(long long position, bool autoHide) override {
+        TNullProgress::SetPosition(position, autoHide);
+        positions.push_back(position);
+        if (static_cast<int>(positions.size()) == n_) SetProgressCanceled(true);
+    }
+
+private:
+    int n_;
+};
+std::shared_ptr<TCancelAtCall> g_calls;
+IProgressPtr CallsFactory() {
+    return g_calls;
+}
+
+TEST_F(ChipShrink, OneLongScanLetsTheGuiRunAndCanBeCancelled) {
+    // 70,000 bets that all stay in play: the first scan alone passes a pump point.
+    std::vector<std::uint64_t> bets;
+    std::mt19937_64 gen(7);
+    while (bets.size() < 70000) {
+        std::uint64_t f = 0;
+        while (__builtin_popcountll(f) < 5) f |= 1ull << (gen() % 35);
+        bets.push_back(f | Back({1, 2}));
+    }
+    Fill(*store_, bets);
+    g_calls = std::make_shared<TCancelAtCall>(3); // 0 at the start, step 1, then inside the scan
+    SetProgressFactory(&CallsFactory);
+    chip_.SetPumpInterval(0);
+    EXPECT_EQ(chip_.MyChipShrink("", 1), -1);
+    EXPECT_EQ(g_calls->positions, (std::vector<long long>{0, 1, 1}));
+    EXPECT_EQ(Words(), bets);
+    SetProgressFactory(nullptr);
+    g_calls.reset();
     SetProgressCanceled(false);
 }
 

@@ -53,6 +53,11 @@ TEST_F(Chip, FullPermutationCountsRecordsAndBets) {
     EXPECT_EQ(store_->FsLineCount(), 21);
     EXPECT_EQ(Words().back(), Front({3, 4, 5, 6, 7}) | Back({1, 2, 3}));
 
+    // Too few front numbers: no bet, the run's own message.
+    EXPECT_EQ(Run("01 02 03 04 + 01 02", "全排列", ""), 0);
+    EXPECT_EQ(chip_.GetChipMsg(), kMsgChipFailed);
+    EXPECT_EQ(Run("+ 01 02", "全排列", ""), 0);
+    EXPECT_EQ(store_->LineCount(), 0);
     // Only front numbers: bets without a back part.
     EXPECT_EQ(Run(Layout(1, 6, ""), "全排列", ""), 6);
     EXPECT_EQ(Words()[0] & kBackBits, 0u);
@@ -68,9 +73,10 @@ TEST_F(Chip, BankerDrag) {
         EXPECT_EQ(Words(), ordered) << mode;
     }
     EXPECT_EQ(Run(Layout(1, 7), "普通胆拖", "08"), 0);
-    EXPECT_EQ(chip_.GetChipMsg(),
-              "对不起，投注条件设置错误！\r\n\r\n[原因分析]\r\n1、选择的胆必须被包含在原投注复式中。"
-              "\r\n2、胆的个数太大。");
+    EXPECT_EQ(
+        chip_.GetChipMsg(),
+        "对不起，投注条件设置错误！\r\n\r\n[原因分析]\r\n1、选择的胆必须被包含在原投注复式中。"
+        "\r\n2、胆的个数太大。");
     EXPECT_EQ(store_->LineCount(), 0);
 }
 
@@ -82,9 +88,10 @@ TEST_F(Chip, Injection) {
     EXPECT_EQ(Run(Layout(1, 6), "冷号注水", "08 07:1-1"), 30);
     for (auto w : Words()) EXPECT_EQ(__builtin_popcountll(w & Front({7, 8})), 1);
     EXPECT_EQ(Run(Layout(1, 6), "冷号注水", "07 08"), 0); // no ":"
-    EXPECT_EQ(chip_.GetChipMsg(),
-              "对不起，投注条件设置错误！\r\n\r\n[原因分析]\r\n1、选择的注水号码被包含在原投注复式中。"
-              "\r\n2、注水范围设置错误。");
+    EXPECT_EQ(
+        chip_.GetChipMsg(),
+        "对不起，投注条件设置错误！\r\n\r\n[原因分析]\r\n1、选择的注水号码被包含在原投注复式中。"
+        "\r\n2、注水范围设置错误。");
 }
 
 TEST_F(Chip, Overlays) {
@@ -105,9 +112,9 @@ TEST_F(Chip, Overlays) {
     }
     // A code outside the layout: nothing generated.
     EXPECT_EQ(Run(Layout(1, 10), "分组叠加", "01 12:1-1"), 0);
-    EXPECT_EQ(chip_.GetChipMsg(),
-              "对不起，投注条件设置错误！\r\n\r\n[原因分析]\r\n1、叠加设置中的号码必须被包含在原投注复式中。"
-              "\r\n2、叠加设置中的“猜中范围”可能设置错误。");
+    EXPECT_EQ(chip_.GetChipMsg(), "对不起，投注条件设置错误！\r\n\r\n[原因分析]"
+                                  "\r\n1、叠加设置中的号码必须被包含在原投注复式中。"
+                                  "\r\n2、叠加设置中的“猜中范围”可能设置错误。");
 }
 
 TEST_F(Chip, FailuresOfExecute) {
@@ -283,7 +290,9 @@ TEST_F(Chip, PositionSelectionSplitsAndKeepsMatchingBets) {
 }
 
 std::shared_ptr<test::TCancelAtProgress> g_cancel;
-IProgressPtr CancelFactory() { return g_cancel; }
+IProgressPtr CancelFactory() {
+    return g_cancel;
+}
 
 TEST_F(Chip, CancelledSplitEndsTheRunAsCancelled) {
     g_cancel = std::make_shared<test::TCancelAtProgress>(1);

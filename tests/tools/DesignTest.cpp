@@ -1,5 +1,5 @@
-#include "CoverCheck.h"
 #include "Design.h"
+#include "CoverCheck.h"
 
 #include "support/ChipFixture.h"
 
@@ -30,7 +30,8 @@ TRows Rows(std::initializer_list<std::initializer_list<int>> rows) {
     return out;
 }
 
-const TRows kFano = Rows({{1, 2, 3}, {1, 4, 5}, {1, 6, 7}, {2, 4, 6}, {2, 5, 7}, {3, 4, 7}, {3, 5, 6}});
+const TRows kFano =
+    Rows({{1, 2, 3}, {1, 4, 5}, {1, 6, 7}, {2, 4, 6}, {2, 5, 7}, {3, 4, 7}, {3, 5, 6}});
 
 TEST(CoverCheck, HandMadeDesigns) {
     struct Case {
@@ -46,15 +47,27 @@ TEST(CoverCheck, HandMadeDesigns) {
         {"Fano plane covers pairs", {3, 7, 2, 2}, kFano, true, true},
         {"Fano plane less a row", {3, 7, 2, 2}, fanoLess, false, false},
         {"Fano plane and one more row", {3, 7, 2, 2}, fanoMore, true, false},
-        {"two triples meet every 4-set twice", {3, 6, 4, 2}, Rows({{1, 2, 3}, {4, 5, 6}}), true,
+        {"two triples meet every 4-set twice",
+         {3, 6, 4, 2},
+         Rows({{1, 2, 3}, {4, 5, 6}}),
+         true,
          true},
-        {"two triples do not meet every 4-set thrice", {3, 6, 4, 3}, Rows({{1, 2, 3}, {4, 5, 6}}),
-         false, false},
-        {"t = 0: one row", {3, 5, 0, 0}, Rows({{1, 2, 3}}), true, true},
-        {"t = 0: a second row is redundant", {3, 5, 0, 0}, Rows({{1, 2, 3}, {2, 3, 4}}), true,
+        {"two triples do not meet every 4-set thrice",
+         {3, 6, 4, 3},
+         Rows({{1, 2, 3}, {4, 5, 6}}),
+         false,
          false},
-        {"t = 1: the union leaves fewer than p out", {3, 10, 4, 1},
-         Rows({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}), true, true},
+        {"t = 0: one row", {3, 5, 0, 0}, Rows({{1, 2, 3}}), true, true},
+        {"t = 0: a second row is redundant",
+         {3, 5, 0, 0},
+         Rows({{1, 2, 3}, {2, 3, 4}}),
+         true,
+         false},
+        {"t = 1: the union leaves fewer than p out",
+         {3, 10, 4, 1},
+         Rows({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}),
+         true,
+         true},
         {"t = 1: one row short", {3, 10, 4, 1}, Rows({{1, 2, 3}, {4, 5, 6}}), false, false},
         {"a row of the wrong size", {3, 7, 2, 2}, Rows({{1, 2}}), false, false},
         {"a point beyond n", {3, 6, 4, 2}, Rows({{1, 2, 3}, {4, 5, 7}}), false, false},
@@ -77,8 +90,8 @@ TEST(CoverCheck, CompactLines) {
     ASSERT_TRUE(design::DecodeLine("S3", "C12S3E2 12c 3ab", back, why)) << why;
     EXPECT_EQ(back.rows, d.rows);
     EXPECT_EQ(back.key, d.key);
-    for (const char* bad : {"C12S3E2 12", "C12S3E2 21c", "C12S3E2 12d", "C12S3E2 11c",
-                            "C12S3E2", "X12S3E2 123", "C12S3 123", "C12S3E2 1-3"})
+    for (const char* bad : {"C12S3E2 12", "C12S3E2 21c", "C12S3E2 12d", "C12S3E2 11c", "C12S3E2",
+                            "X12S3E2 123", "C12S3 123", "C12S3E2 1-3"})
         EXPECT_FALSE(design::DecodeLine("S3", bad, back, why)) << bad;
     EXPECT_EQ(design::StoreText(d.rows), "010212\r\n031011");
 }
@@ -86,7 +99,8 @@ TEST(CoverCheck, CompactLines) {
 std::vector<TDesign> Committed() {
     std::vector<TDesign> all;
     for (int k = 1; k <= 8; ++k) {
-        const std::string file = std::string(NUMSIEVE_DESIGN_DIR) + "/S" + std::to_string(k) + ".txt";
+        const std::string file =
+            std::string(NUMSIEVE_DESIGN_DIR) + "/S" + std::to_string(k) + ".txt";
         if (!std::filesystem::exists(file)) continue;
         std::string why;
         EXPECT_TRUE(design::ReadSectionFile(file, k, all, why)) << why;
@@ -172,7 +186,8 @@ TEST_F(RealStore, EveryModeItemAndBankerCountShrinksOrSaysItCannot) {
                     if (k > 5) setting += ":复" + std::to_string(k) + "式";
                     if (d) setting += std::string(":") + bankers[d];
                     const std::string layout = TAChipFunc::GetCorporaChip(1, n) + " + 01 02";
-                    const std::int64_t count = Run(layout, k == 5 ? "标准缩水" : "复式缩水", setting);
+                    const std::int64_t count =
+                        Run(layout, k == 5 ? "标准缩水" : "复式缩水", setting);
                     ++runs;
                     if (impossible) {
                         EXPECT_EQ(count, 0) << setting << " n=" << n;
