@@ -2,7 +2,6 @@
 
 #include "core/AChipFunc.h"
 #include "core/AppState.h"
-#include "core/ChipHeadAccess.h"
 #include "core/ChipStream.h"
 #include "core/Clock.h"
 #include "core/Combination.h"
@@ -312,7 +311,7 @@ std::int64_t TChip::DoAfterChip() {
     // Every record kept: the store already holds them, in order.
     if (static_cast<std::int64_t>(kept.size()) != lines)
         store.SetAllChipBin(kept, static_cast<int>(kept.size()));
-    detail::THeadAccess::Of(store).ChipCount = static_cast<std::int32_t>(count);
+    store.SetChipCount(static_cast<std::int32_t>(count));
     store.StatResultLineCount();
     return count;
 }

@@ -1,7 +1,6 @@
 #include "core/ChipBase.h"
 
 #include "core/AppState.h"
-#include "core/ChipHeadAccess.h"
 #include "core/ChipStream.h"
 #include "core/Errors.h"
 #include "core/ExtIniFile.h"
@@ -11,12 +10,6 @@
 
 namespace numsieve {
 namespace {
-
-// The result store keeps its counts in a header it gives no setters for; the bet run must set
-// them as its own (the generator's count, not the records' count).
-struct THeadAccess : TChipStreamBase {
-    static TChipStreamHead& Of(TChipStreamBase& s) { return s.*(&THeadAccess::head_); }
-};
 
 } // namespace
 
@@ -80,11 +73,10 @@ std::int64_t TChipBase::Execute() {
         return -1;
     }
 
-    TChipStreamHead& head = THeadAccess::Of(store);
-    head.ChipCount = static_cast<std::int32_t>(std::max<std::int64_t>(count, 0));
+    store.SetChipCount(static_cast<std::int32_t>(std::max<std::int64_t>(count, 0)));
     store.StatResultLineCount();
     const std::int64_t result = DoAfterChip();
-    head.FsLineCount = head.LineCount == head.ChipCount ? 0 : head.LineCount;
+    store.SetFsLineCount(store.LineCount() == store.ChipCount() ? 0 : store.LineCount());
     store.UpdateHead();
     return result;
 }

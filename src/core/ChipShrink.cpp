@@ -2,7 +2,6 @@
 #include "core/AChipFunc.h"
 #include "core/AppState.h"
 #include "core/Chip.h"
-#include "core/ChipHeadAccess.h"
 #include "core/ChipStream.h"
 #include "core/Errors.h"
 #include "core/LtcFuncBase.h"
@@ -276,12 +275,11 @@ int TChip::MyChipShrink(const std::string&, int level) {
     for (std::int64_t i = 0; i < total; ++i)
         if (!removed[i]) kept.push_back(chips[i]);
     store.SetAllChipBin(kept, static_cast<int>(kept.size()));
-    TChipStreamHead& head = detail::THeadAccess::Of(store);
     store.StatResultLineCount();
-    head.ChipCount = head.LineCount;
-    head.FsLineCount = 0;
+    store.SetChipCount(store.LineCount());
+    store.SetFsLineCount(0);
     store.UpdateHead();
-    return head.ChipCount;
+    return store.ChipCount();
 }
 
 } // namespace numsieve

@@ -90,6 +90,9 @@ public:
     std::int32_t RecSize() const { return head_.RecSize; }
     std::int32_t FsLineCount() const { return head_.FsLineCount; }
     const TChipStreamHead& Head() const { return head_; }
+    // A bet run's own counts: a generator's count is not always the records' count.
+    void SetChipCount(std::int32_t count) { head_.ChipCount = count; }
+    void SetFsLineCount(std::int32_t count) { head_.FsLineCount = count; }
     const std::string& FileName() const { return name_; }
     std::int64_t Position() const { return pos_; }
 
