@@ -18,10 +18,9 @@ using namespace numsieve;
 namespace fs = std::filesystem;
 
 int main() {
-    const char* env = std::getenv("TMPDIR");
-    std::string templ = std::string(env && *env ? env : "/tmp") + "/numsieve-bench-XXXXXX";
-    if (!::mkdtemp(templ.data())) return 1;
-    const fs::path dir = templ;
+    bench::TBenchDir scratch;
+    if (!scratch.Ok()) return 1;
+    const fs::path dir = scratch.Path();
     TLotteryInit::LotInit();
     {
         TChipStream store((dir / "store.tmp").string());
@@ -85,7 +84,5 @@ int main() {
         }
         App().CurChipStream = nullptr;
     }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
     return 0;
 }

@@ -19,9 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* kFullSpace = "01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16 17 18 19 20 21 22 23 "
-                         "24 25 26 27 28 29 30 31 32 33 34 35 + 01 02 03 04 05 06 07 08 09 10 "
-                         "11 12";
+const char* kFullSpace = bench::kFullSpaceText;
 
 void Split(TChipStream& s) {
     s.Clear();
@@ -32,10 +30,9 @@ void Split(TChipStream& s) {
 } // namespace
 
 int main() {
-    const char* env = std::getenv("TMPDIR");
-    std::string templ = std::string(env && *env ? env : "/tmp") + "/numsieve-bench-XXXXXX";
-    if (!::mkdtemp(templ.data())) return 1;
-    const fs::path dir = templ;
+    bench::TBenchDir scratch;
+    if (!scratch.Ok()) return 1;
+    const fs::path dir = scratch.Path();
     int rc = 0;
     {
         TChipStream store((dir / "store.tmp").string());
@@ -109,8 +106,6 @@ int main() {
         std::sort(countSorts.begin(), countSorts.end());
         bench::Report("sort_bet_count_1m_mixed", countSorts[2], "s");
     }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
     RemovePrivateTempDir();
     return rc;
 }

@@ -18,9 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* kFullSpace = "01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16 17 18 19 20 21 22 23 "
-                         "24 25 26 27 28 29 30 31 32 33 34 35 + 01 02 03 04 05 06 07 08 09 10 "
-                         "11 12";
+const char* kFullSpace = bench::kFullSpaceText;
 constexpr long long kFull = 21425712;
 constexpr int kLo = 70, kHi = 110;
 
@@ -41,10 +39,9 @@ long long ExpectedKept() {
 } // namespace
 
 int main() {
-    const char* env = std::getenv("TMPDIR");
-    std::string templ = std::string(env && *env ? env : "/tmp") + "/numsieve-bench-XXXXXX";
-    if (!::mkdtemp(templ.data())) return 1;
-    const fs::path dir = templ;
+    bench::TBenchDir scratch;
+    if (!scratch.Ok()) return 1;
+    const fs::path dir = scratch.Path();
     ProgramFolder::Set(dir.string());
     int rc = 0;
     {
@@ -79,7 +76,5 @@ int main() {
         bench::Report("filter_pass_full_space_one_plugin", runs[1], "s");
         bench::Report("filter_pass_per_bet_one_plugin", runs[1] / kFull * 1e9, "ns");
     }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
     return rc;
 }

@@ -19,9 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* kFullSpace = "01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16 17 18 19 20 21 22 23 "
-                         "24 25 26 27 28 29 30 31 32 33 34 35 + 01 02 03 04 05 06 07 08 09 10 "
-                         "11 12";
+const char* kFullSpace = bench::kFullSpaceText;
 
 // The sixteen items of the main window with their preset ranges; B| where the back zone is
 // offered, so that every item reads a table of its harder kind.
@@ -68,10 +66,9 @@ long long RunCommand(const fs::path& dir, bool tolerant, int bareFilters,
 } // namespace
 
 int main() {
-    const char* env = std::getenv("TMPDIR");
-    std::string templ = std::string(env && *env ? env : "/tmp") + "/numsieve-bench-XXXXXX";
-    if (!::mkdtemp(templ.data())) return 1;
-    const fs::path dir = templ;
+    bench::TBenchDir scratch;
+    if (!scratch.Ok()) return 1;
+    const fs::path dir = scratch.Path();
     TYesUi ui;
     SetUiServices(&ui);
 
@@ -104,7 +101,5 @@ int main() {
     std::fprintf(stderr, "plus bare kept %lld\n", kept);
 
     SetUiServices(nullptr);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
     return 0;
 }
