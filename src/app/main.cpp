@@ -3,7 +3,9 @@
 #include "core/ShareFunc.h"
 #include "gui/frame/AppServices.h"
 #include "gui/frame/Application.h"
-#include "gui/mainwin/MainPlaceholder.h"
+#include "gui/mainwin/MainForm.h"
+
+#include <QApplication>
 
 int main(int argc, char** argv) {
     numsieve::ProgramFolder::Init(argc, argv);
@@ -18,5 +20,11 @@ int main(int argc, char** argv) {
         // The program still runs; dialogs just remember nothing this time.
         numsieve::TShareFunc::ShowWarn(e.what());
     }
-    return numsieve::gui::RunPlaceholderMainWindow();
+    int rc = 0;
+    {
+        numsieve::gui::TfrmMain frmMain;
+        frmMain.show();
+        rc = QApplication::exec();
+    }
+    return rc;
 }

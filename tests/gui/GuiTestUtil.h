@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the widget tests: answering modal windows from timers, waiting on conditions.
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <functional>
@@ -27,6 +28,13 @@ inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
     while (!done() && t.elapsed() < timeoutMs)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     return done();
+}
+
+// The folder the widget tests write their screenshots to, <build>/screenshots.
+inline QString ScreenshotDir() {
+    const QString dir = QCoreApplication::applicationDirPath() + "/../screenshots";
+    QDir().mkpath(dir);
+    return QDir(dir).absolutePath();
 }
 
 } // namespace numsieve::test

@@ -1,5 +1,6 @@
 // Writes pictures of the frame's windows to <build>/screenshots for a look by eye: Chinese text
 // must render and no control may be cut off.
+#include "GuiTestUtil.h"
 #include "core/ExtIniFile.h"
 #include "core/ProgramFolder.h"
 #include "gui/frame/AboutForm.h"
@@ -21,11 +22,7 @@
 namespace numsieve::gui {
 namespace {
 
-QString ShotDir() {
-    const QString dir = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(dir);
-    return QDir(dir).absolutePath();
-}
+QString ShotDir() { return test::ScreenshotDir(); }
 
 void Save(QWidget& w, const char* name) {
     w.show();
