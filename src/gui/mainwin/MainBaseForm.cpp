@@ -323,8 +323,17 @@ QWidget* TfrmMainBase::BuildStep3() {
     lstResult->horizontalHeader()->resizeSection(0, 64);
     lstResult->horizontalHeader()->setStretchLastSection(true);
     lstResult->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(lstResult, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { popResult->popup(lstResult->viewport()->mapToGlobal(p)); });
+    connect(lstResult, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        const QModelIndex at = lstResult->indexAt(p);
+        if (!at.isValid()) return;
+        const QString bet = resultModel_->index(at.row(), 1).data().toString();
+        if (resultModel_->rowCount() == 1 && bet.size() < 4) return;
+        // A single selected row follows the click; a range stays.
+        if (lstResult->selectionModel()->selectedRows().size() <= 1) lstResult->selectRow(at.row());
+        popResult->popup(lstResult->viewport()->mapToGlobal(p));
+    });
+    connect(lstResult, &QTableView::doubleClicked, this,
+            [this] { commands_->Run("actChipEdit", 0); });
     v->addWidget(lstResult, 1);
 
     auto* pager = new QHBoxLayout;

@@ -138,7 +138,9 @@ void TfrmMain::BuildLayoutPages() {
         std::unique_ptr<TfrmSmartBlueChip> dlg(front ? new TfrmSmartRedChip(owner)
                                                      : new TfrmSmartBlueChip(owner));
         if (dlg->exec() != QDialog::Accepted) return QString();
-        return dlg->GetSmartChip();
+        // No proposal (no draw history yet) leaves the layout as it is.
+        const QString got = dlg->GetSmartChip();
+        return got.isEmpty() ? QString() : got;
     };
 }
 
