@@ -194,7 +194,8 @@ void ClearAllFilter(TFilterPanel& panel) {
     panel.TotalErr = false;
 }
 
-TFilterRun ExecuteFilter(TMainSession& session, bool viewEmpty, const std::string& countText) {
+TFilterRun ExecuteFilter(TMainSession& session, bool viewEmpty, const std::string& countText,
+                         int pumpMs) {
     TFilterRun run;
     TAppState& app = App();
     std::error_code ec;
@@ -218,6 +219,7 @@ TFilterRun ExecuteFilter(TMainSession& session, bool viewEmpty, const std::strin
         TFilterPassOptions options;
         options.RejectsFile = app.FltTZFile;
         options.CountBefore = countText;
+        options.PumpMs = pumpMs;
         try {
             run.Done =
                 FilterResult(set, session.Stream(), options, run.Msg) == TFilterPassStatus::Done;
@@ -231,12 +233,12 @@ TFilterRun ExecuteFilter(TMainSession& session, bool viewEmpty, const std::strin
 }
 
 TFilterRun FilterAction(TMainSession& session, const TFilterPanel& panel, bool viewEmpty,
-                        const std::string& countText) {
+                        const std::string& countText, int pumpMs) {
     TFilterRun run;
     if (!CreateAllFilter(session.Filters(), panel)) {
         run.Msg = kMsgFltCreateFailed;
     } else {
-        run = ExecuteFilter(session, viewEmpty, countText);
+        run = ExecuteFilter(session, viewEmpty, countText, pumpMs);
     }
     if (App().ShowFltInfo && !run.Msg.empty()) session.Ui().ShowMsg(run.Msg);
     return run;

@@ -107,8 +107,9 @@ struct TFilterRun {
 // the window shows. A cancelled or failed pass keeps the current result and the rejects of
 // the last completed pass. Shows the message when ShowFltInfo is on.
 TFilterRun FilterAction(TMainSession& session, const TFilterPanel& panel, bool viewEmpty,
-                        const std::string& countText);
+                        const std::string& countText, int pumpMs = 40);
 // ExecuteFilter with the set as it stands.
-TFilterRun ExecuteFilter(TMainSession& session, bool viewEmpty, const std::string& countText);
+TFilterRun ExecuteFilter(TMainSession& session, bool viewEmpty, const std::string& countText,
+                         int pumpMs = 40);
 
 } // namespace numsieve

@@ -10,6 +10,7 @@
 #include "core/ProgramFolder.h"
 #include "filter/CommFilter.h"
 #include "filter/FilterFactory.h"
+#include "frame/Progress.h"
 #include "support/FakeChip.h"
 #include "support/Fakes.h"
 #include "support/TempDir.h"
@@ -187,6 +188,36 @@ TEST_F(FilterWorkflow, F6FiltersRecoversAndUndoes) {
     // The rejects store keeps every removed bet; a second opening lists them again.
     rejects.RefreshData(App().FltTZFile);
     EXPECT_EQ(rejects.Count(), 27);
+}
+
+TEST_F(FilterWorkflow, CancelHalfWayLosesNothing) {
+    Bet252();
+    ASSERT_TRUE(F6(OddCount()).Done);
+    const std::string rejectsBefore = test::ReadAll(App().FltTZFile);
+    session_->Stream().Add("01 02 03 04 05 06 07 08 09 10 11 12 + 01 02 03 04"); // 4752 bets
+    const std::int32_t count = session_->Stream().ChipCount();
+    ASSERT_EQ(count, 225 + 4752);
+
+    auto progress = std::make_shared<test::TCancelAtProgress>(1024);
+    static std::shared_ptr<test::TCancelAtProgress> installed;
+    installed = progress;
+    SetProgressFactory([]() -> IProgressPtr { return installed; });
+    TFilterPanel p = OddCount();
+    p.Comm.Rows[0].Max = 3;
+    const TFilterRun run = FilterAction(*session_, p, false, std::to_string(count), 0);
+    SetProgressFactory(nullptr);
+    installed.reset();
+    SetProgressCanceled(false);
+
+    EXPECT_TRUE(run.Started);
+    EXPECT_FALSE(run.Done);
+    EXPECT_EQ(run.Msg, "过滤操作被取消！");
+    EXPECT_EQ(run.Status, "过滤完毕");
+    EXPECT_EQ(session_->Stream().ChipCount(), count) << "every bet, split into single bets";
+    EXPECT_EQ(session_->Stream().LineCount(), count);
+    EXPECT_EQ(test::ReadAll(App().FltTZFile), rejectsBefore) << "the last completed pass's rejects";
+    session_->Undo();
+    EXPECT_EQ(session_->Stream().LineCount(), 226) << "the snapshot before the pass remains";
 }
 
 TEST_F(FilterWorkflow, F6RefusesWithoutResultOrCondition) {
