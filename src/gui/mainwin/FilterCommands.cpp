@@ -216,7 +216,15 @@ bool TMainFilterCommands::SaveFilterSet(const std::string& file) {
 }
 
 void TMainFilterCommands::Bind() {
-    TCommandTable& c = w_.Commands();
+    TCommandTable& table = w_.Commands();
+    // Each command bound here is part of the program from now on.
+    struct TBinder {
+        TCommandTable& t;
+        void Bind(const QString& name, TCommandTable::THandler h) {
+            t.Bind(name, std::move(h));
+            if (QAction* a = t.Action(name)) a->setEnabled(true);
+        }
+    } c{table};
     TMainSession& s = w_.Session();
     IUiServices& ui = s.Ui();
     c.Bind("actFilter", [this](int) { Filter(); });

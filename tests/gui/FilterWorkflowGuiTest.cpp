@@ -1,0 +1,170 @@
+// The main window's filter step on the offscreen platform: the common filter and F6 over a
+// real bet, recovery of filtered-out bets, undo, F6 after New project, and the back-zone
+// replacement dialog.
+#include "GuiTestUtil.h"
+#include "core/AppState.h"
+#include "core/ProgramFolder.h"
+#include "core/UiServices.h"
+#include "gui/frames/CommFltFrame.h"
+#include "gui/frames/LotFsChipFrame.h"
+#include "gui/mainwin/BlueReplaceForm.h"
+#include "gui/mainwin/CommandTable.h"
+#include "gui/mainwin/FltCallbackForm.h"
+#include "gui/mainwin/MainForm.h"
+#include "support/Fakes.h"
+#include "support/TempDir.h"
+#include "workflow/FilterResult.h"
+#include "workflow/FilterWorkflow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace numsieve::gui {
+namespace {
+
+class FilterWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = ProgramFolder::Get();
+        ProgramFolder::Set(dir_.Path().string());
+        SetUiServices(&ui_);
+        w_ = std::make_unique<TfrmMain>();
+        w_->resize(1024, 768);
+        w_->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        App().ProjModified = false;
+        w_.reset();
+        SetUiServices(nullptr);
+        App().SysIniFile.reset();
+        ProgramFolder::Set(saved_);
+    }
+    void Click(TBallLabel* ball) { QTest::mouseClick(ball, Qt::LeftButton); }
+    // 01-10 + 01 02 and F5: 252 single bets.
+    void Bet252() {
+        for (int i = 0; i < 10; ++i) Click(w_->fraChip->FrontBalls[i]);
+        for (int i = 0; i < 2; ++i) Click(w_->fraChip->BackBalls[i]);
+        w_->Commands().Action("actChip")->trigger();
+        ASSERT_EQ(w_->lblResultCount->text(), "252");
+    }
+    void TickOddCount() {
+        const TCommFltRow& row = w_->frmCommFlt->Rows()[0];
+        row.chkComm->click();
+        ASSERT_TRUE(row.chkComm->isChecked());
+        ASSERT_FALSE(row.chkIncBlue->isChecked());
+        ASSERT_EQ(row.cbxMin->currentText(), "2");
+        ASSERT_EQ(row.cbxMax->currentText(), "4");
+    }
+    bool Said(const std::string& text) const {
+        for (const std::string& m : ui_.messages)
+            if (m == text) return true;
+        return false;
+    }
+
+    test::TTempDir dir_;
+    std::string saved_;
+    test::TScriptedUi ui_;
+    std::unique_ptr<TfrmMain> w_;
+};
+
+TEST_F(FilterWindow, OddCountFiltersRecoversAndUndoes) {
+    Bet252();
+    TickOddCount();
+    ui_.messages.clear();
+    QTest::keyClick(w_.get(), Qt::Key_F6);
+    EXPECT_EQ(w_->lblResultCount->text(), "225");
+    EXPECT_TRUE(Said("info: " + FilterSummary("252", 225)));
+    EXPECT_EQ(w_->stpInfo->text(), QString::fromUtf8("过滤完毕"));
+    EXPECT_TRUE(w_->Commands().Action("actUnDo")->isEnabled());
+    w_->RzPageControl3->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(w_->grab().save(test::ScreenshotDir() + "/main_window_after_f6.png"));
+
+    TfrmFltCallback dlg(w_.get());
+    dlg.OnCallback = [this] { w_->AssignResult(QString(), 1, true); };
+    EXPECT_EQ(dlg.lblTotal->text(), "27");
+    EXPECT_EQ(dlg.lblSelect->text(), "0");
+    dlg.btnAllSel->click();
+    EXPECT_EQ(dlg.lblSelect->text(), "27");
+    dlg.btnAllClear->click();
+    EXPECT_EQ(dlg.lblSelect->text(), "0");
+    for (int i : {1, 4, 9}) dlg.SetTicked(i, true);
+    EXPECT_EQ(dlg.lblSelect->text(), "3");
+    dlg.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg.grab().save(test::ScreenshotDir() + "/dialog_flt_callback.png"));
+    ui_.messages.clear();
+    dlg.btnCallback->click();
+    EXPECT_EQ(w_->lblResultCount->text(), "228");
+    EXPECT_TRUE(Said("info: 本次总计回收投注数：3注"));
+    EXPECT_EQ(dlg.lblTotal->text(), "24");
+    dlg.close();
+
+    w_->Commands().Action("actUnDo")->trigger();
+    EXPECT_EQ(w_->lblResultCount->text(), "252");
+}
+
+TEST_F(FilterWindow, F6AfterNewProjectSaysThereIsNoResult) {
+    Bet252();
+    ui_.answers = {TMsgResult::No};
+    w_->Commands().Action("actFileNewProj")->trigger();
+    EXPECT_EQ(w_->lblResultCount->text(), "0");
+    TickOddCount();
+    ui_.messages.clear();
+    w_->Commands().Action("actFilter")->trigger();
+    EXPECT_TRUE(Said(std::string("info: ") + kMsgFltNoBet));
+    EXPECT_EQ(w_->lblResultCount->text(), "0");
+}
+
+TEST_F(FilterWindow, RowsOfKindsNotBuiltAreDisabled) {
+    for (int no = 1; no <= kFilterRowCount; ++no) {
+        auto* chk = w_->findChild<QCheckBox*>("chkSupFlt" + QString::number(no));
+        ASSERT_NE(chk, nullptr) << no;
+        EXPECT_EQ(chk->isEnabled(), FilterRowAvailable(no)) << no;
+    }
+    EXPECT_TRUE(w_->btnFilter->isEnabled());
+}
+
+TEST_F(FilterWindow, BackZoneReplacementDialog) {
+    TfrmBlueReplace dlg(w_.get());
+    EXPECT_FALSE(dlg.fraChip->pnlBaseCode->isVisibleTo(&dlg));
+    EXPECT_FALSE(dlg.chkReReplace->isChecked());
+    EXPECT_TRUE(dlg.rdbReplaceAll->isChecked());
+    dlg.show();
+    for (int i : {1, 4, 6, 10}) QTest::mouseClick(dlg.fraChip->BackBalls[i], Qt::LeftButton);
+    dlg.btnAdd->click();
+    ASSERT_EQ(dlg.lstSpecCode->count(), 6);
+    EXPECT_EQ(dlg.lstSpecCode->item(0)->text(), "02 05");
+    EXPECT_EQ(dlg.lstSpecCode->item(5)->text(), "07 11");
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg.grab().save(test::ScreenshotDir() + "/dialog_blue_replace.png"));
+
+    // Three chosen numbers replace the selected entry as one entry of three codes.
+    QTest::mouseClick(dlg.fraChip->BackBalls[10], Qt::LeftButton);
+    dlg.lstSpecCode->setCurrentRow(2);
+    dlg.btnReplace->click();
+    EXPECT_EQ(dlg.lstSpecCode->item(2)->text(), "02 05 07");
+
+    for (int i : {4, 6}) QTest::mouseClick(dlg.fraChip->BackBalls[i], Qt::LeftButton);
+    ui_.messages.clear();
+    dlg.btnAdd->click();
+    dlg.btnReplace->click();
+    EXPECT_EQ(ui_.messages.size(), 2u);
+    EXPECT_TRUE(Said("info: 对不起!您选择的后区号码不能小于2个。"));
+    EXPECT_EQ(dlg.lstSpecCode->count(), 6);
+    dlg.btnClear->click();
+    EXPECT_EQ(dlg.lstSpecCode->count(), 0);
+}
+
+} // namespace
+} // namespace numsieve::gui
