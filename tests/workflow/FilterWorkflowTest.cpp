@@ -9,6 +9,7 @@
 #include "core/LotteryInit.h"
 #include "core/ProgramFolder.h"
 #include "filter/CommFilter.h"
+#include "filter/DllFilter.h"
 #include "filter/FilterFactory.h"
 #include "frame/Progress.h"
 #include "support/FakeChip.h"
@@ -49,6 +50,8 @@ protected:
         commands_ = std::make_unique<TResultCommands>(*session_);
     }
     void TearDown() override {
+        SetDllFilterMaker(nullptr);
+        ResetDllInstances();
         commands_.reset();
         session_.reset();
         App().SysIniFile.reset();
@@ -331,6 +334,32 @@ TEST_F(FilterWorkflow, PluginRowsFromTheSettings) {
     EXPECT_EQ(rows[0].Hint(), "区间锁定&_&soft/flt/rangelock.so");
     EXPECT_EQ(rows[1].DllFile, "/abs/hit.so");
 }
+
+#ifdef NUMSIEVE_LIB_FLTCUR
+TEST_F(FilterWorkflow, PluginRowFiltersAsTheLibraryDecides) {
+    InstallDllFilterHost();
+    Bet252();
+    // The test library keeps the bets whose front sum lies in the range of its text.
+    TFilterPanel p;
+    p.Plugins.push_back({"测试插件", NUMSIEVE_LIB_FLTCUR, {true, "15-22", false}});
+    int expected = 0;
+    for (int m = 0; m < 1024; ++m) {
+        if (__builtin_popcount(m) != 5) continue;
+        int sum = 0;
+        for (int b = 0; b < 10; ++b)
+            if (m >> b & 1) sum += b + 1;
+        if (sum <= 22) ++expected;
+    }
+    ASSERT_GT(expected, 0);
+    const TFilterRun run = F6(p);
+    ASSERT_TRUE(run.Done) << run.Msg;
+    EXPECT_EQ(session_->Stream().ChipCount(), expected);
+    EXPECT_EQ(FindFlt(session_->Filters(), "测试插件"), 0);
+
+    p.Plugins[0].State.Ticked = false;
+    EXPECT_EQ(F6(p).Msg, kMsgFltNoCondition) << "an unticked plug-in row adds nothing";
+}
+#endif
 
 TEST_F(FilterWorkflow, UndoAndRedoAcrossTheCommands) {
     Bet252();                                 // snapshot: empty
