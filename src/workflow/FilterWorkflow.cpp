@@ -4,6 +4,7 @@
 #include "core/ChipStream.h"
 #include "core/Errors.h"
 #include "core/ExtIniFile.h"
+#include "core/ShareFunc.h"
 #include "core/StrUtil.h"
 #include "core/UiServices.h"
 #include "filter/CommFilter.h"
@@ -192,6 +193,56 @@ void ClearAllFilter(TFilterPanel& panel) {
     for (TFilterRowState& r : panel.Rows) r = TFilterRowState{};
     for (TPluginRow& p : panel.Plugins) p.State = TFilterRowState{};
     panel.TotalErr = false;
+}
+
+namespace {
+
+bool OpenFilter(TFilter* f, std::string& text) {
+    if (!f) return false;
+    std::string cond;
+    TFilterFactoryBase::ConvertFltStrWhenGet(text, cond);
+    f->SetFltStr(cond);
+    if (!f->Open()) return false;
+    TFilterFactoryBase::ConvertFltStrWhenSet(f->FltStr(), f->FName, text);
+    return true;
+}
+
+} // namespace
+
+bool OpenFilterRow(TFilterFactoryBase& set, int no, std::string& text) {
+    return OpenFilter(set.Add(FilterRowDef(no).Kind), text);
+}
+
+std::string PluginDownloadQuestion(const std::string& name) {
+    return "【" + name + "】过滤插件还未安装，是否从服务器下载该插件？";
+}
+
+std::string PluginDownloadUrl(const std::string& dllFile) {
+    std::string rest = dllFile;
+    for (const char* marker : {"/Flt/", "\\Flt\\"}) {
+        const std::size_t at = dllFile.find(marker);
+        if (at != std::string::npos) {
+            rest = dllFile.substr(at + std::strlen(marker));
+            break;
+        }
+    }
+    return App().CurUrlRoot + "down/zav/dll/" + rest;
+}
+
+bool OpenPluginRow(TFilterFactoryBase& set, const TPluginRow& row, std::string& text,
+                   IUiServices& ui, IPluginDownloader& downloader) {
+    const std::string file = fs::path(row.DllFile).is_absolute()
+                                 ? row.DllFile
+                                 : TShareFunc::GetAbsolutePath(row.DllFile);
+    std::error_code ec;
+    if (!fs::exists(file, ec)) {
+        if (ui.ShowQuestion(PluginDownloadQuestion(row.Name), TMsgButtons::YesNo) !=
+            TMsgResult::Yes)
+            return false;
+        // The downloader checks the library before it keeps the file.
+        if (!downloader.DownLoadFile(PluginDownloadUrl(row.DllFile), file)) return false;
+    }
+    return OpenFilter(set.Add(row.Name, row.DllFile), text);
 }
 
 TFilterRun ExecuteFilter(TMainSession& session, bool viewEmpty, const std::string& countText,

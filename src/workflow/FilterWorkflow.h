@@ -91,6 +91,31 @@ bool SaveFilterSetFile(TFilterFactoryBase& set, const TFilterPanel& panel, const
 // Unticks and empties every row, the common filter and the total tolerance.
 void ClearAllFilter(TFilterPanel& panel);
 
+// Fetches a plug-in library from the program's server into file. The download window is not
+// part of the program yet, so the standing downloader reports failure and nothing is fetched.
+class IPluginDownloader {
+public:
+    virtual ~IPluginDownloader() = default;
+    virtual bool DownLoadFile(const std::string& url, const std::string& file) = 0;
+};
+class TNoPluginDownloader : public IPluginDownloader {
+public:
+    bool DownLoadFile(const std::string&, const std::string&) override { return false; }
+};
+
+// The row button of built-in row no: the kind's condition dialog on the row's text; true
+// (and text replaced by the dialog's answer) when the dialog was confirmed.
+bool OpenFilterRow(TFilterFactoryBase& set, int no, std::string& text);
+// The row button of a plug-in row. A library not installed yet: the question whether to
+// download it, then the downloader; a refused or failed download stops (false).
+bool OpenPluginRow(TFilterFactoryBase& set, const TPluginRow& row, std::string& text,
+                   IUiServices& ui, IPluginDownloader& downloader);
+// "【name】过滤插件还未安装，是否从服务器下载该插件？"
+std::string PluginDownloadQuestion(const std::string& name);
+// The server address of a plug-in library: CurUrlRoot + "down/zav/dll/" + the path after
+// the "Flt" folder.
+std::string PluginDownloadUrl(const std::string& dllFile);
+
 struct TFilterRun {
     // The summary, or the reason why the pass did not run.
     std::string Msg;

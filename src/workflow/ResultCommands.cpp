@@ -1,9 +1,12 @@
 #include "workflow/ResultCommands.h"
 
+#include "core/AChipFunc.h"
 #include "core/AppState.h"
+#include "core/Chip.h"
 #include "core/ChipStream.h"
 #include "core/Errors.h"
 #include "core/UiServices.h"
+#include "workflow/FilterWorkflow.h"
 #include "workflow/MainSession.h"
 
 #include <algorithm>
@@ -119,6 +122,38 @@ bool TResultCommands::AddBet(const std::string& bet) {
     // The page that holds the new last record.
     AssignResult(st.FGetPageCount());
     return true;
+}
+
+bool TResultCommands::EditBet(long long record, const std::string& bet) {
+    TChipStream& st = s_.Stream();
+    if (record < 0 || record >= st.LineCount()) return false;
+    TBinChipF chip{};
+    TAChipFunc::ChipStr2Bin(bet, chip);
+    TArrBinChipF chips;
+    st.GetAllChipBin(chips);
+    chips[record] = chip;
+    // The store recounts its bets and multiple bets from the records.
+    st.SetAllChipBin(chips, 0);
+    return true;
+}
+
+std::string TResultCommands::Shrink(int tag, const std::string& countText) {
+    std::error_code ec;
+    if (!std::filesystem::exists(App().CurTZFile, ec) || ViewEmpty) {
+        s_.Ui().ShowMsg(kMsgFltNoResultFile);
+        return {};
+    }
+    s_.RecordUndo();
+    s_.Stream().UnCombineResult();
+    // The shrink works on the current result alone; the layout's fields play no part.
+    TChip generator;
+    const std::int64_t n = generator.ResultShrink(tag);
+    std::string msg =
+        n >= 0 ? "缩水处理前：" + countText + " 注\r\n缩水处理后：" + std::to_string(n) + " 注"
+               : std::string(kMsgShrinkCancelled);
+    AssignResult(1);
+    if (App().ShowChipInfo) s_.Ui().ShowMsg(msg);
+    return msg;
 }
 
 } // namespace numsieve

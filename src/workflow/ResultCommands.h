@@ -14,6 +14,7 @@ inline constexpr const char* kMsgResultLoadFailed =
 inline constexpr const char* kMsgResultSaved = "投注结果保存成功！";
 inline constexpr const char* kMsgResultSaveFailed = "对不起，投注结果保存失败！";
 inline constexpr const char* kMsgResultToFsEmpty = "对不起，当前投注结果为空，无法执行还原操作！";
+inline constexpr const char* kMsgShrinkCancelled = "缩水操作被用户取消！";
 inline constexpr const char* kResultOpenFilter =
     "投注结果文件(*.txt)|*.txt|投注结果文件(*.slf)|*.slf|超级媒体文件(*.slm)|*.slm";
 inline constexpr const char* kResultSaveFilter =
@@ -54,6 +55,11 @@ public:
     std::string ResultToFs();
     // Adds a bet and shows the page that holds it.
     bool AddBet(const std::string& bet);
+    // Replaces record (from 0) by bet, the header's counts following; no snapshot.
+    bool EditBet(long long record, const std::string& bet);
+    // 中5保4 (tag 1), 中5保3 (2), 中5保2 (3): undo snapshot, split, shrink; the message
+    // (shown when ShowChipInfo is on), empty when the command did not run.
+    std::string Shrink(int tag, const std::string& countText);
 
 private:
     TMainSession& s_;

@@ -361,6 +361,69 @@ TEST_F(FilterWorkflow, PluginRowFiltersAsTheLibraryDecides) {
 }
 #endif
 
+class TRecordingDownloader : public IPluginDownloader {
+public:
+    std::vector<std::string> urls;
+    bool DownLoadFile(const std::string& url, const std::string&) override {
+        urls.push_back(url);
+        return false;
+    }
+};
+
+TEST_F(FilterWorkflow, PluginRowButtonAsksBeforeADownload) {
+    App().CurUrlRoot = "https://example.invalid/";
+    EXPECT_EQ(PluginDownloadUrl("Com/Flt/rangelock.so"),
+              "https://example.invalid/down/zav/dll/rangelock.so");
+    TFilterFactory set;
+    TRecordingDownloader dl;
+    TPluginRow row{"区间锁定", "Com/Flt/none.so", {}};
+    std::string text = "x";
+    EXPECT_FALSE(OpenPluginRow(set, row, text, ui_, dl));
+    EXPECT_EQ(ui_.messages.back(), "question: " + PluginDownloadQuestion("区间锁定"));
+    EXPECT_EQ(ui_.messages.back(),
+              "question: 【区间锁定】过滤插件还未安装，是否从服务器下载该插件？");
+    EXPECT_TRUE(dl.urls.empty()) << "No: nothing is fetched";
+    ui_.answers.push_back(TMsgResult::Yes);
+    EXPECT_FALSE(OpenPluginRow(set, row, text, ui_, dl));
+    EXPECT_EQ(dl.urls, std::vector<std::string>{"https://example.invalid/down/zav/dll/none.so"});
+    EXPECT_EQ(set.GetCount(), 0) << "a failed download loads nothing";
+    EXPECT_EQ(text, "x");
+#ifdef NUMSIEVE_LIB_FLTCUR
+    InstallDllFilterHost();
+    row.DllFile = NUMSIEVE_LIB_FLTCUR;
+    text = "open:1";
+    EXPECT_TRUE(OpenPluginRow(set, row, text, ui_, dl));
+    EXPECT_EQ(text, "open:1\r\naccepted");
+    text = "open:0";
+    EXPECT_FALSE(OpenPluginRow(set, row, text, ui_, dl));
+    EXPECT_EQ(text, "open:0");
+#endif
+}
+
+TEST_F(FilterWorkflow, EditAndShrink) {
+    Bet252();
+    commands_->UnCombine();
+    ASSERT_TRUE(commands_->EditBet(0, "01 02 03 04 05 06 + 01 02"));
+    EXPECT_EQ(session_->Stream().ChipCount(), 257);
+    EXPECT_EQ(session_->Stream().FsLineCount(), 1);
+    EXPECT_FALSE(commands_->EditBet(252, "01 02 03 04 05 + 01 02"));
+
+    ui_.messages.clear();
+    App().ShowChipInfo = true;
+    const std::string msg = commands_->Shrink(3, "257");
+    const std::int32_t after = session_->Stream().ChipCount();
+    EXPECT_GT(after, 0);
+    EXPECT_LT(after, 257);
+    EXPECT_EQ(msg, "缩水处理前：257 注\r\n缩水处理后：" + std::to_string(after) + " 注");
+    EXPECT_EQ(ui_.messages.back(), "info: " + msg);
+    session_->Undo();
+    EXPECT_EQ(session_->Stream().ChipCount(), 257) << "the snapshot before the shrink";
+
+    commands_->ViewEmpty = true;
+    EXPECT_EQ(commands_->Shrink(1, "0"), "");
+    EXPECT_EQ(ui_.messages.back(), std::string("info: ") + kMsgFltNoResultFile);
+}
+
 TEST_F(FilterWorkflow, UndoAndRedoAcrossTheCommands) {
     Bet252();                                 // snapshot: empty
     ASSERT_TRUE(F6(OddCount()).Done);         // snapshot: 252
