@@ -5,6 +5,7 @@
 #include "core/AppState.h"
 #include "core/ProgramFolder.h"
 #include "core/UiServices.h"
+#include "filter/FilterFactory.h"
 #include "gui/frames/CommFltFrame.h"
 #include "gui/frames/LotFsChipFrame.h"
 #include "gui/mainwin/BlueReplaceForm.h"
@@ -15,6 +16,7 @@
 #include "support/TempDir.h"
 #include "workflow/FilterResult.h"
 #include "workflow/FilterWorkflow.h"
+#include "workflow/MainSession.h"
 
 #include <QAction>
 #include <QApplication>
@@ -133,6 +135,50 @@ TEST_F(FilterWindow, RowsOfKindsNotBuiltAreDisabled) {
         EXPECT_EQ(chk->isEnabled(), FilterRowAvailable(no)) << no;
     }
     EXPECT_TRUE(w_->btnFilter->isEnabled());
+}
+
+// A window built with one plug-in in the settings.
+class PluginRowWindow : public FilterWindow {
+protected:
+    void SetUp() override {
+        saved_ = ProgramFolder::Get();
+        ProgramFolder::Set(dir_.Path().string());
+        test::WriteAll(dir_.File("numsieve.ini"),
+                       "[过滤插件]\r\n区间锁定=区间锁定&_&1.0&_&Com/Flt/none.so\r\n");
+        SetUiServices(&ui_);
+        w_ = std::make_unique<TfrmMain>();
+        w_->show();
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(PluginRowWindow, RowTickToleranceFlipAndDownloadQuestion) {
+    auto* chk = w_->findChild<QCheckBox*>("chkDllFlt0");
+    auto* err = w_->findChild<QCheckBox*>("chkDllError0");
+    auto* btn = w_->findChild<QPushButton*>("btnDllFlt0");
+    ASSERT_TRUE(chk && err && btn);
+    EXPECT_EQ(chk->text(), QString::fromUtf8("区间锁定"));
+    EXPECT_EQ(btn->toolTip(), QString::fromUtf8("区间锁定&_&Com/Flt/none.so"));
+    EXPECT_EQ(w_->cbxTotalErr1->count(), 55) << "0 .. 53 + one plug-in row";
+    App().ProjModified = false;
+    w_->findChild<QPushButton*>("btnSelectFlt3")->click();
+    EXPECT_TRUE(chk->isChecked());
+    EXPECT_TRUE(App().ProjModified);
+    EXPECT_FALSE(err->isEnabled()) << "the total tolerance is off";
+    w_->chkTotalErr->click();
+    EXPECT_TRUE(err->isEnabled());
+    w_->findChild<QPushButton*>("btnCanErr3")->click();
+    EXPECT_TRUE(err->isChecked());
+    w_->findChild<QPushButton*>("btnSelectFlt3")->click();
+    EXPECT_FALSE(chk->isChecked());
+    EXPECT_FALSE(err->isEnabled());
+
+    ui_.messages.clear();
+    ui_.answers = {TMsgResult::Yes};
+    btn->click();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0], "question: 【区间锁定】过滤插件还未安装，是否从服务器下载该插件？");
+    EXPECT_EQ(w_->Session().Filters().GetCount(), 0) << "nothing is loaded without the download";
 }
 
 TEST_F(FilterWindow, BackZoneReplacementDialog) {

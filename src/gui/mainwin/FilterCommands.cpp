@@ -9,6 +9,7 @@
 #include "filter/FilterFactory.h"
 #include "gui/frames/CommFltFrame.h"
 #include "gui/mainwin/BlueReplaceForm.h"
+#include "gui/mainwin/ChipEditForm.h"
 #include "gui/mainwin/CommandTable.h"
 #include "gui/mainwin/FltCallbackForm.h"
 #include "gui/mainwin/MainBaseForm.h"
@@ -18,9 +19,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,6 +53,7 @@ TMainFilterCommands::TMainFilterCommands(TfrmMainBase& window)
     : QObject(&window), w_(window), results_(window.Session()) {
     CreateDllRows();
     DisableMissingKinds();
+    CreateTabButtons();
     Bind();
     w_.btnFilter->setEnabled(true);
     TMainSession& s = w_.Session();
@@ -110,6 +115,67 @@ void TMainFilterCommands::DisableMissingKinds() {
     for (int no = 1; no <= kFilterRowCount; ++no)
         if (auto* e = Child<QLineEdit>(w_, "edtSupFlt" + QString::number(no)))
             connect(e, &QLineEdit::textEdited, this, [] { App().ProjModified = true; });
+}
+
+void TMainFilterCommands::CreateTabButtons() {
+    struct TTab {
+        QWidget* tab;
+        const char* suffix;
+    };
+    // The common filter frame's own buttons are btnSelectFltA and btnCanErrA; the 高级A tab's
+    // carry "TabA" so that every name stays unique in the window.
+    const TTab tabs[] = {
+        {w_.tabSupFlt1, "TabA"}, {w_.tabSupFlt2, "B"}, {w_.tabSupFlt3, "C"}, {w_.tabDllFlt, "3"}};
+    for (const TTab& t : tabs) {
+        auto* lay = qobject_cast<QBoxLayout*>(t.tab->layout());
+        if (!lay) continue;
+        // The tab's rows in the order in which they stand: built-in rows, or plug-in rows.
+        QList<QCheckBox*> ticks, errs;
+        if (t.tab == w_.tabDllFlt) {
+            for (const TDllFltRow& r : dllRows_) {
+                ticks << r.chkDllFlt;
+                errs << r.chkDllError;
+            }
+        } else {
+            for (const TFilterRowDef& d : kFilterRows) {
+                const QString n = QString::number(d.No);
+                auto* chk = Child<QCheckBox>(w_, "chkSupFlt" + n);
+                auto* err = Child<QCheckBox>(w_, "chkSupFltErr" + n);
+                if (chk && err && chk->parentWidget() && t.tab->isAncestorOf(chk)) {
+                    ticks << chk;
+                    errs << err;
+                }
+            }
+        }
+        auto* row = new QHBoxLayout;
+        auto* select = new QPushButton(QString::fromUtf8("选择"), t.tab);
+        select->setObjectName(QString("btnSelectFlt") + t.suffix);
+        auto* canErr = new QPushButton(QString::fromUtf8("容错"), t.tab);
+        canErr->setObjectName(QString("btnCanErr") + t.suffix);
+        for (QPushButton* b : {select, canErr}) {
+            b->setAutoDefault(false);
+            row->addWidget(b);
+        }
+        row->addStretch();
+        lay->insertLayout(0, row);
+        // Every box to the opposite of the first row's; rows that cannot be ticked stay off.
+        auto flip = [](const QList<QCheckBox*>& boxes) {
+            if (boxes.isEmpty()) return;
+            const bool on = !boxes.first()->isChecked();
+            for (QCheckBox* b : boxes)
+                if (b->isEnabled() || !on) b->setChecked(on);
+        };
+        connect(select, &QPushButton::clicked, this, [flip, ticks] {
+            flip(ticks);
+            App().ProjModified = true;
+        });
+        connect(canErr, &QPushButton::clicked, this, [ticks, errs] {
+            if (errs.isEmpty()) return;
+            const bool on = !errs.first()->isChecked();
+            for (int i = 0; i < errs.size(); ++i)
+                if (ticks[i]->isChecked() || !on) errs[i]->setChecked(on);
+        });
+    }
 }
 
 TFilterPanel TMainFilterCommands::ReadPanel() const {
@@ -347,6 +413,66 @@ void TMainFilterCommands::Bind() {
         TBusy busy;
         results_.SaveResult(file);
     });
+    c.Bind("actResultFreeShrink", [this](int tag) {
+        results_.ViewEmpty = ViewEmpty();
+        TBusy busy;
+        results_.Shrink(tag ? tag : 1, w_.lblResultCount->text().toStdString());
+        if (!results_.ViewEmpty) AfterResultChange(1);
+    });
+    c.Bind("actChipEdit", [this](int) {
+        const QModelIndex cur = w_.lstResult->currentIndex();
+        if (!cur.isValid()) return;
+        const TResultModel& m = w_.ResultModel();
+        const QString bet = m.data(m.index(cur.row(), 1)).toString().trimmed();
+        const long long rec = m.RecordOf(cur.row());
+        if (bet.size() < 4 || rec < 0) return;
+        TfrmChipEdit dlg(&w_);
+        dlg.SetChip(bet);
+        if (dlg.exec() != QDialog::Accepted) return;
+        if (results_.EditBet(rec, dlg.GetChip().toStdString()))
+            AfterResultChange(w_.edtCurPage->text().toInt());
+    });
+    c.Bind("actChipAdd", [this](int) {
+        if (!w_.Session().Stream().IsResultExists(true)) return;
+        const TResultModel& m = w_.ResultModel();
+        TfrmChipEdit dlg(&w_);
+        dlg.SetChip(m.data(m.index(0, 1)).toString().trimmed());
+        if (dlg.exec() != QDialog::Accepted) return;
+        if (!results_.AddBet(dlg.GetChip().toStdString())) return;
+        AfterResultChange(results_.CurPage);
+        w_.lstResult->selectRow(w_.ResultModel().rowCount() - 1);
+    });
+    c.Bind("mnuCopyResult", [this](int) {
+        if (ViewEmpty() || !w_.lstResult->selectionModel()) return;
+        QModelIndexList rows = w_.lstResult->selectionModel()->selectedRows(1);
+        std::sort(rows.begin(), rows.end(),
+                  [](const QModelIndex& a, const QModelIndex& b) { return a.row() > b.row(); });
+        QString text;
+        for (const QModelIndex& i : rows) text += i.data().toString() + "\r\n";
+        QApplication::clipboard()->setText(text);
+    });
+    for (int no = 1; no <= kFilterRowCount; ++no) {
+        auto* btn = Child<QPushButton>(w_, "btnSupFlt" + QString::number(no));
+        auto* edt = Child<QLineEdit>(w_, "edtSupFlt" + QString::number(no));
+        if (!btn || !edt) continue;
+        connect(btn, &QPushButton::clicked, this, [this, no, edt] {
+            App().CurChipFs = w_.GetFSResult().toStdString();
+            std::string text = edt->text().toStdString();
+            if (OpenFilterRow(w_.Session().Filters(), no, text))
+                edt->setText(QString::fromStdString(text));
+        });
+    }
+    for (int i = 0; i < dllRows_.size(); ++i) {
+        const TDllFltRow r = dllRows_[i];
+        connect(r.btnDllFlt, &QPushButton::clicked, this, [this, i, r] {
+            App().CurChipFs = w_.GetFSResult().toStdString();
+            TNoPluginDownloader downloader;
+            std::string text = r.edtDllFlt->text().toStdString();
+            if (OpenPluginRow(w_.Session().Filters(), plugins_[i], text, w_.Session().Ui(),
+                              downloader))
+                r.edtDllFlt->setText(QString::fromStdString(text));
+        });
+    }
 }
 
 } // namespace numsieve::gui

@@ -41,6 +41,8 @@ public:
 
 private:
     void CreateDllRows();
+    // The tab buttons 选择 and 容错 of 高级A, 高级B, 高级C and 过滤插件.
+    void CreateTabButtons();
     void DisableMissingKinds();
     void Bind();
     void AfterResultChange(int page);
