@@ -178,14 +178,29 @@ void TMainFilterCommands::CreateTabButtons() {
     }
 }
 
+TMainFilterCommands::TRowWidgets TMainFilterCommands::RowWidgets(int no) const {
+    const QString n = QString::number(no);
+    return {Child<QCheckBox>(w_, "chkSupFlt" + n), Child<QLineEdit>(w_, "edtSupFlt" + n),
+            Child<QCheckBox>(w_, "chkSupFltErr" + n)};
+}
+
+bool TMainFilterCommands::SelectedRecords(long long& first, long long& last) const {
+    first = last = -1;
+    if (!w_.lstResult->selectionModel()) return false;
+    for (const QModelIndex& i : w_.lstResult->selectionModel()->selectedRows()) {
+        const long long rec = w_.ResultModel().RecordOf(i.row());
+        if (rec < 0) continue;
+        first = first < 0 ? rec : std::min(first, rec);
+        last = std::max(last, rec);
+    }
+    return first >= 0;
+}
+
 TFilterPanel TMainFilterCommands::ReadPanel() const {
     TFilterPanel p;
     p.Comm = w_.frmCommFlt->GetPanel();
     for (int no = 1; no <= kFilterRowCount; ++no) {
-        const QString n = QString::number(no);
-        auto* chk = Child<QCheckBox>(w_, "chkSupFlt" + n);
-        auto* edt = Child<QLineEdit>(w_, "edtSupFlt" + n);
-        auto* err = Child<QCheckBox>(w_, "chkSupFltErr" + n);
+        const auto [chk, edt, err] = RowWidgets(no);
         if (!chk) continue;
         p.Rows[no].Ticked = chk->isChecked();
         p.Rows[no].Text = edt ? edt->text().toStdString() : std::string();
@@ -210,10 +225,7 @@ void TMainFilterCommands::ApplyPanel(const TFilterPanel& p) {
     w_.cbxTotalErr2->setCurrentIndex(w_.cbxTotalErr2->findText(QString::number(p.TotalMax)));
     w_.frmCommFlt->SetPanel(p.Comm);
     for (int no = 1; no <= kFilterRowCount; ++no) {
-        const QString n = QString::number(no);
-        auto* chk = Child<QCheckBox>(w_, "chkSupFlt" + n);
-        auto* edt = Child<QLineEdit>(w_, "edtSupFlt" + n);
-        auto* err = Child<QCheckBox>(w_, "chkSupFltErr" + n);
+        const auto [chk, edt, err] = RowWidgets(no);
         if (!chk) continue;
         chk->setChecked(p.Rows[no].Ticked);
         if (edt) edt->setText(QString::fromStdString(p.Rows[no].Text));
@@ -339,17 +351,8 @@ void TMainFilterCommands::Bind() {
         r.Parts = dlg.Parts();
         r.Cycle = dlg.chkReReplace->isChecked();
         r.All = dlg.rdbReplaceAll->isChecked();
-        const QModelIndexList rows = w_.lstResult->selectionModel()
-                                         ? w_.lstResult->selectionModel()->selectedRows()
-                                         : QModelIndexList();
-        if (!r.All && !rows.isEmpty()) {
-            long long lo = -1, hi = -1;
-            for (const QModelIndex& i : rows) {
-                const long long rec = w_.ResultModel().RecordOf(i.row());
-                if (rec < 0) continue;
-                lo = lo < 0 ? rec : std::min(lo, rec);
-                hi = std::max(hi, rec);
-            }
+        long long lo = -1, hi = -1;
+        if (!r.All && SelectedRecords(lo, hi)) {
             r.First = lo + 1;
             r.Last = hi + 1;
         }
@@ -384,15 +387,8 @@ void TMainFilterCommands::Bind() {
                    TAChipFunc::GetChipInfo(text));
     });
     c.Bind("actChipDeleteSelect", [this](int) {
-        if (ViewEmpty() || !w_.lstResult->selectionModel()) return;
         long long lo = -1, hi = -1;
-        for (const QModelIndex& i : w_.lstResult->selectionModel()->selectedRows()) {
-            const long long rec = w_.ResultModel().RecordOf(i.row());
-            if (rec < 0) continue;
-            lo = lo < 0 ? rec : std::min(lo, rec);
-            hi = std::max(hi, rec);
-        }
-        if (lo < 0) return;
+        if (ViewEmpty() || !SelectedRecords(lo, hi)) return;
         results_.CurPage = w_.edtCurPage->text().toInt();
         if (results_.DeleteBets(lo, hi)) AfterResultChange(results_.CurPage);
     });

@@ -40,6 +40,14 @@ public:
     const QList<TDllFltRow>& DllRows() const { return dllRows_; }
 
 private:
+    struct TRowWidgets {
+        QCheckBox* chk;
+        QLineEdit* edt;
+        QCheckBox* err;
+    };
+    TRowWidgets RowWidgets(int no) const;
+    // The records (from 0) of the grid selection's top and bottom rows; false when none.
+    bool SelectedRecords(long long& first, long long& last) const;
     void CreateDllRows();
     // The tab buttons 选择 and 容错 of 高级A, 高级B, 高级C and 过滤插件.
     void CreateTabButtons();
