@@ -67,6 +67,7 @@ TCommFltPanel::TCommFltPanel() {
         r.Min = d.MinDefault;
         r.Max = d.MaxDefault;
     }
+    Init();
 }
 
 void TCommFltPanel::Init() {

@@ -32,9 +32,9 @@ struct TCommFltRowState {
 
 class TCommFltPanel {
 public:
-    // The rows with their lists and preselected values.
+    // The rows with their lists (those of the two sum items from the statistic items' value
+    // ranges) and preselected values.
     TCommFltPanel();
-    // The lists of the two sum items from the statistic items' value ranges.
     void Init();
 
     std::array<TCommFltRowState, kCommFltRows> Rows{};

@@ -322,6 +322,37 @@ TEST_F(FilterWorkflow, FilterSetRoundTripsThroughAProjectFile) {
     EXPECT_FALSE(SaveFilterSetFile(set, p, dir_.File("missing/dir/x.qrp")));
 }
 
+TEST_F(FilterWorkflow, ProjectFileRoundTripsLayoutAndFilters) {
+    TFilterPanel p = OddCount();
+    p.Comm.Rows[2].Checked = true;
+    p.Rows[12] = {true, "01 02 03", false};
+    p.TotalErr = true;
+    p.TotalMax = 2;
+    TFilterPanel q;
+    session_->SaveFilterSet = [&](const std::string& f) {
+        return SaveFilterSet(session_->Filters(), p, f);
+    };
+    session_->LoadFilterSet = [&](const std::string& f) {
+        return LoadFilterSet(session_->Filters(), f, q);
+    };
+    TBetLayout layout;
+    layout.FsChip = "01 02 03 04 05 06 + 01 02";
+    layout.Issue = "26010";
+    const std::string file = dir_.File("p.qrp");
+    ASSERT_TRUE(session_->SaveChipProjFile(file, layout));
+
+    TBetLayout back;
+    App().ProjModified = true;
+    ASSERT_TRUE(session_->LoadChipProjFile(file, back));
+    EXPECT_FALSE(App().ProjModified);
+    EXPECT_EQ(back.FsChip, layout.FsChip);
+    EXPECT_EQ(q.Comm.GetFilter(), p.Comm.GetFilter());
+    EXPECT_TRUE(q.Rows[12].Ticked);
+    EXPECT_EQ(q.Rows[12].Text, "01 02 03");
+    EXPECT_TRUE(q.TotalErr);
+    EXPECT_EQ(q.TotalMax, 2);
+}
+
 TEST_F(FilterWorkflow, PluginRowsFromTheSettings) {
     const std::string ini = dir_.File("sys.ini");
     test::WriteAll(ini, "[过滤插件]\r\n区间锁定=a&_&b&_& soft/flt/rangelock.so \r\n"
