@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -126,6 +127,32 @@ TEST_F(FilterWindow, F6AfterNewProjectSaysThereIsNoResult) {
     w_->Commands().Action("actFilter")->trigger();
     EXPECT_TRUE(Said(std::string("info: ") + kMsgFltNoBet));
     EXPECT_EQ(w_->lblResultCount->text(), "0");
+}
+
+TEST_F(FilterWindow, FilterSetSaveClearAndLoad) {
+    TickOddCount();
+    w_->chkTotalErr->click();
+    w_->cbxTotalErr2->setCurrentIndex(w_->cbxTotalErr2->findText("7"));
+    const std::string file = dir_.File("set.qrp");
+    ui_.files = {file};
+    w_->Commands().Action("actFileSaveFltSet")->trigger();
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(file)));
+
+    ui_.answers = {TMsgResult::No};
+    w_->Commands().Action("mnuClearFilter")->trigger();
+    EXPECT_TRUE(w_->frmCommFlt->Rows()[0].chkComm->isChecked()) << "No keeps the conditions";
+    ui_.answers = {TMsgResult::Yes};
+    w_->Commands().Action("mnuClearFilter")->trigger();
+    EXPECT_EQ(ui_.messages.back(), std::string("question: ") + kMsgFltClearAsk);
+    EXPECT_FALSE(w_->frmCommFlt->Rows()[0].chkComm->isChecked());
+    EXPECT_FALSE(w_->chkTotalErr->isChecked());
+
+    ui_.files = {file};
+    w_->Commands().Action("actFileLoadFltSet")->trigger();
+    EXPECT_TRUE(w_->frmCommFlt->Rows()[0].chkComm->isChecked());
+    EXPECT_TRUE(w_->chkTotalErr->isChecked());
+    EXPECT_EQ(w_->cbxTotalErr2->currentText(), "7");
+    EXPECT_TRUE(w_->cbxTotalErr2->isEnabled());
 }
 
 TEST_F(FilterWindow, RowsOfKindsNotBuiltAreDisabled) {
