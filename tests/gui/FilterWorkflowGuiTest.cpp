@@ -3,9 +3,11 @@
 // replacement dialog.
 #include "GuiTestUtil.h"
 #include "core/AppState.h"
+#include "core/ChipStream.h"
 #include "core/ProgramFolder.h"
 #include "core/UiServices.h"
 #include "filter/FilterFactory.h"
+#include "gui/frame/ProgressForm.h"
 #include "gui/frames/CommFltFrame.h"
 #include "gui/frames/LotFsChipFrame.h"
 #include "gui/mainwin/BlueReplaceForm.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -29,6 +32,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace numsieve::gui {
@@ -153,6 +158,55 @@ TEST_F(FilterWindow, FilterSetSaveClearAndLoad) {
     EXPECT_TRUE(w_->chkTotalErr->isChecked());
     EXPECT_EQ(w_->cbxTotalErr2->currentText(), "7");
     EXPECT_TRUE(w_->cbxTotalErr2->isEnabled());
+}
+
+// Takes its time over every bet, as a heavy condition does, and deletes none.
+class TSlowFilter : public TFilter {
+public:
+    void FExecute(std::string_view, int& err1, int& err2) override {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(60);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        err1 = err2 = 0;
+    }
+    bool FOpen() override { return false; }
+    bool FPrepare() override { return true; }
+};
+
+TEST_F(FilterWindow, CancelInTheProgressDialogStopsSoonAndLosesNothing) {
+    InstallProgressDialog();
+    TMainSession& s = w_->Session();
+    s.Stream().Add("01 02 03 04 05 06 07 08 09 10 11 12 + 01 02 03 04"); // 4752 bets, ~0.3 s
+    w_->AssignResult(QString(), 1, true);
+    s.Filters().Clear();
+    s.Filters().Add(std::make_unique<TSlowFilter>());
+    QElapsedTimer clock;
+    qint64 clickedAt = -1;
+    bool shotTaken = false;
+    // The cancel button of the pass's own dialog (the second one, over the preparing one).
+    test::OnNextModal<TfrmProgress>([&](TfrmProgress* first) {
+        QTimer::singleShot(80, first, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* p = qobject_cast<TfrmProgress*>(top);
+                if (!p || !p->isVisible() ||
+                    !p->lblInfo->text().contains(QString::fromUtf8("正在进行过滤处理")))
+                    continue;
+                shotTaken = p->grab().save(test::ScreenshotDir() + "/dialog_progress_mid_pass.png");
+                clickedAt = clock.elapsed();
+                p->btnCancel->click();
+            }
+        });
+    });
+    clock.start();
+    const TFilterRun run = ExecuteFilter(s, false, "4752");
+    const qint64 stoppedAt = clock.elapsed();
+    SetProgressFactory(nullptr);
+    EXPECT_EQ(run.Msg, "过滤操作被取消！");
+    ASSERT_GE(clickedAt, 0) << "the pass's dialog was up during the pass";
+    EXPECT_TRUE(shotTaken);
+    EXPECT_LT(stoppedAt - clickedAt, 200) << "ms from the click to the end of the pass";
+    EXPECT_EQ(s.Stream().ChipCount(), 4752);
+    EXPECT_EQ(s.Stream().LineCount(), 4752) << "all bets, split into single bets";
 }
 
 TEST_F(FilterWindow, RowsOfKindsNotBuiltAreDisabled) {
