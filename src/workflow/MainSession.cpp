@@ -221,6 +221,12 @@ bool TMainSession::SaveChipProjFile(const std::string& file, const TBetLayout& l
     return true;
 }
 
+bool TMainSession::RecordUndo() {
+    if (!undo_->DoRecord()) return false;
+    undoEnabled_ = true;
+    return true;
+}
+
 bool TMainSession::Undo() {
     undoEnabled_ = undo_->Back();
     ResultChanged();

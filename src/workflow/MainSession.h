@@ -78,6 +78,8 @@ public:
 
     bool Undo();
     bool Redo();
+    // Takes an undo snapshot of the current result; actUnDo is enabled when one was taken.
+    bool RecordUndo();
     bool UndoEnabled() const { return undoEnabled_; }
     bool RedoEnabled() const { return redoEnabled_; }
 
@@ -85,6 +87,7 @@ public:
     TUnDoList& UndoList() { return *undo_; }
     TFilterFactory& Filters() { return *filters_; }
     IChip& Chip() { return *chip_; }
+    IUiServices& Ui() { return ui_; }
     const TSessionSettings& Settings() const { return settings_; }
     bool IsOpen() const { return stream_ != nullptr; }
 

@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/LotFunc.h"
+#include "workflow/CommFltPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,26 +14,6 @@
 namespace numsieve::gui {
 
 namespace {
-
-struct TItem {
-    const char* name;
-    int minFirst, minLast, minDefault;
-    int maxFirst, maxLast, maxDefault;
-    bool back;
-    // Statistic item whose value range fills the lists (0: the lists above).
-    int rangeItem;
-};
-
-const TItem kItems[16] = {
-    {"奇号个数", 0, 7, 2, 0, 7, 4, true, 0},     {"大号个数", 0, 7, 1, 0, 7, 3, true, 0},
-    {"号码和值", 0, 0, 60, 0, 0, 160, true, 21}, {"尾数和值", 0, 0, 18, 0, 0, 38, true, 27},
-    {"最小号码", 1, 30, 1, 1, 30, 15, true, 0},  {"最大号码", 6, 35, 22, 6, 35, 35, true, 0},
-    {"奇连号个数", 0, 6, 0, 0, 6, 3, true, 0},   {"偶连号个数", 0, 6, 0, 0, 6, 3, true, 0},
-    {"极号间距", 5, 34, 10, 6, 34, 29, true, 0}, {"最大邻号间距", 1, 29, 5, 1, 29, 22, false, 0},
-    {"AC值", 1, 15, 7, 1, 15, 15, true, 0},      {"连号个数", 0, 6, 0, 0, 6, 3, false, 0},
-    {"质号个数", 0, 7, 1, 0, 7, 3, true, 0},     {"尾数组数", 1, 7, 3, 1, 7, 6, true, 0},
-    {"连号组数", 0, 3, 0, 0, 3, 2, false, 0},    {"最小邻号间距", 1, 29, 1, 1, 29, 4, false, 0},
-};
 
 void Fill(QComboBox* box, int first, int last, int preset) {
     box->clear();
@@ -68,8 +49,8 @@ TfrmCommFlt::TfrmCommFlt(QWidget* parent) : QFrame(parent) {
     grid->addWidget(btnCanErrA, 0, 5);
     grid->addWidget(btnIncBlue, 0, 6);
     for (int n = 1; n <= 16; ++n) {
-        const TItem& it = kItems[n - 1];
-        const QString name = QString::fromUtf8(it.name);
+        const TCommFltItemDef& it = kCommFltItems[n - 1];
+        const QString name = QString::fromUtf8(it.Name);
         const QString num = QString::number(n);
         TCommFltRow row;
         row.chkComm = new QCheckBox(this);
@@ -82,13 +63,13 @@ TfrmCommFlt::TfrmCommFlt(QWidget* parent) : QFrame(parent) {
         row.cbxMin->setObjectName("cbxMin" + num);
         row.cbxMax = new QComboBox(this);
         row.cbxMax->setObjectName("cbxMax" + num);
-        Fill(row.cbxMin, it.minFirst, it.minLast, it.minDefault);
-        Fill(row.cbxMax, it.maxFirst, it.maxLast, it.maxDefault);
+        Fill(row.cbxMin, it.MinFirst, it.MinLast, it.MinDefault);
+        Fill(row.cbxMax, it.MaxFirst, it.MaxLast, it.MaxDefault);
         row.chkCanErr = new QCheckBox(this);
         row.chkCanErr->setObjectName("chkCanErr" + num);
         row.chkIncBlue = new QCheckBox(this);
         row.chkIncBlue->setObjectName("chkIncBlue" + num);
-        row.chkIncBlue->setProperty("tag", it.back ? 0 : 1);
+        row.chkIncBlue->setProperty("tag", it.Back ? 0 : 1);
         for (QWidget* w : {static_cast<QWidget*>(row.chkComm), static_cast<QWidget*>(row.cbxMin),
                            static_cast<QWidget*>(row.cbxMax), static_cast<QWidget*>(row.chkCanErr),
                            static_cast<QWidget*>(row.chkIncBlue)})
@@ -140,12 +121,12 @@ TfrmCommFlt::TfrmCommFlt(QWidget* parent) : QFrame(parent) {
 
 void TfrmCommFlt::Init() {
     for (int n = 1; n <= 16; ++n) {
-        const TItem& it = kItems[n - 1];
-        if (!it.rangeItem) continue;
+        const TCommFltItemDef& it = kCommFltItems[n - 1];
+        if (!it.RangeItem) continue;
         int lo = 0, hi = 0;
-        if (!TLotFunc::GetFltValBound(it.rangeItem, true, lo, hi)) continue;
-        Fill(rows_[n - 1].cbxMin, lo, hi, it.minDefault);
-        Fill(rows_[n - 1].cbxMax, lo, hi, it.maxDefault);
+        if (!TLotFunc::GetFltValBound(it.RangeItem, true, lo, hi)) continue;
+        Fill(rows_[n - 1].cbxMin, lo, hi, it.MinDefault);
+        Fill(rows_[n - 1].cbxMax, lo, hi, it.MaxDefault);
     }
 }
 
@@ -159,6 +140,72 @@ void TfrmCommFlt::Clear() {
 void TfrmCommFlt::SetCanErrChkStatus(bool on) {
     canErr_ = on;
     for (int i = 0; i < rows_.size(); ++i) RowClicked(i);
+}
+
+namespace {
+
+int First(const QComboBox* box) {
+    return box->count() ? box->itemText(0).toInt() : 0;
+}
+int Last(const QComboBox* box) {
+    return box->count() ? box->itemText(box->count() - 1).toInt() : 0;
+}
+void Select(QComboBox* box, int value) {
+    box->setCurrentIndex(box->findText(QString::number(value)));
+}
+
+} // namespace
+
+TCommFltPanel TfrmCommFlt::GetPanel() const {
+    TCommFltPanel p;
+    p.CanErrSwitch = canErr_;
+    for (int i = 0; i < rows_.size() && i < kCommFltRows; ++i) {
+        const TCommFltRow& r = rows_[i];
+        TCommFltRowState& s = p.Rows[i];
+        s.Checked = r.chkComm->isChecked();
+        s.Min = r.cbxMin->currentText().toInt();
+        s.Max = r.cbxMax->currentText().toInt();
+        s.CanErr = r.chkCanErr->isChecked();
+        s.IncBlue = r.chkIncBlue->isChecked();
+        s.MinFirst = First(r.cbxMin);
+        s.MinLast = Last(r.cbxMin);
+        s.MaxFirst = First(r.cbxMax);
+        s.MaxLast = Last(r.cbxMax);
+    }
+    return p;
+}
+
+void TfrmCommFlt::SetPanel(const TCommFltPanel& p) {
+    for (int i = 0; i < rows_.size() && i < kCommFltRows; ++i) {
+        const TCommFltRow& r = rows_[i];
+        const TCommFltRowState& s = p.Rows[i];
+        r.chkComm->setChecked(s.Checked);
+        Select(r.cbxMin, s.Min);
+        Select(r.cbxMax, s.Max);
+        r.chkCanErr->setChecked(s.CanErr);
+        r.chkIncBlue->setChecked(s.IncBlue);
+        RowClicked(i);
+    }
+}
+
+QString TfrmCommFlt::GetFilter() const {
+    return QString::fromStdString(GetPanel().GetFilter());
+}
+
+void TfrmCommFlt::SetFilter(const QString& text) {
+    TCommFltPanel p = GetPanel();
+    p.SetFilter(text.toStdString());
+    SetPanel(p);
+}
+
+QString TfrmCommFlt::GetCanError() const {
+    return QString::fromStdString(GetPanel().GetCanError());
+}
+
+void TfrmCommFlt::SetCanError(const QString& text) {
+    TCommFltPanel p = GetPanel();
+    p.SetCanError(text.toStdString());
+    SetPanel(p);
 }
 
 void TfrmCommFlt::RowClicked(int index) {

@@ -1,6 +1,8 @@
 #pragma once
 // The common filter frame of the main window: sixteen statistic items of a bet, each with an
 // allowed range, an optional back-zone flag and an optional place in the item tolerance group.
+#include "workflow/CommFltPanel.h"
+
 #include <QFrame>
 #include <QList>
 
@@ -28,6 +30,13 @@ public:
     void Init();
     void Clear();
     void SetCanErrChkStatus(bool on);
+    // The rows as plain state, and back into the widgets.
+    TCommFltPanel GetPanel() const;
+    void SetPanel(const TCommFltPanel& panel);
+    QString GetFilter() const;
+    void SetFilter(const QString& text);
+    QString GetCanError() const;
+    void SetCanError(const QString& text);
     const QList<TCommFltRow>& Rows() const { return rows_; }
 
     QPushButton* btnSelectFltA;

@@ -1,4 +1,5 @@
 #include "gui/mainwin/MainBaseForm.h"
+#include "workflow/FilterWorkflow.h"
 
 #include "core/AppState.h"
 #include "core/ChipStream.h"
@@ -461,7 +462,8 @@ void TfrmMainBase::InitComponent() {
     tabCGGL->layout()->addWidget(holder);
     frmCommFlt->Init();
     // 37 filter rows and the 16 common items, plus one per plug-in row.
-    const int plugins = 0;
+    const int plugins =
+        App().SysIniFile ? static_cast<int>(ReadPluginRows(*App().SysIniFile).size()) : 0;
     for (QComboBox* b : {cbxTotalErr1, cbxTotalErr2}) {
         b->clear();
         for (int i = 0; i <= 53 + plugins; ++i) b->addItem(QString::number(i));

@@ -1,4 +1,5 @@
 #include "gui/mainwin/MainForm.h"
+#include "gui/mainwin/FilterCommands.h"
 
 #include "core/AChipFunc.h"
 #include "core/AppState.h"
@@ -94,6 +95,7 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmMainBase(parent) {
         static_cast<QGridLayout*>(box->layout())
             ->setRowStretch(static_cast<QGridLayout*>(box->layout())->rowCount(), 1);
     BindCommands();
+    new TMainFilterCommands(*this);
     ModeChanged();
     App().ProjModified = false;
 }
