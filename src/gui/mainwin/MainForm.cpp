@@ -95,7 +95,7 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmMainBase(parent) {
         static_cast<QGridLayout*>(box->layout())
             ->setRowStretch(static_cast<QGridLayout*>(box->layout())->rowCount(), 1);
     BindCommands();
-    new TMainFilterCommands(*this);
+    filterCommands_ = new TMainFilterCommands(*this);
     ModeChanged();
     App().ProjModified = false;
 }
@@ -528,6 +528,8 @@ void TfrmMain::BindCommands() {
             r.chkSupFltErr->setChecked(false);
         }
         chkTotalErr->setChecked(false);
+        // Plug-in rows and the filter set go too.
+        if (filterCommands_) filterCommands_->ClearAllFilter();
         // The store keeps its bets; only the view is emptied.
         ResultModel().ShowEmpty();
         lblResultCount->setText("0");

@@ -10,6 +10,7 @@ namespace numsieve::gui {
 
 class TfraBitChip;
 class TfraLotFsChip;
+class TMainFilterCommands;
 
 class TfrmMain : public TfrmMainBase {
     Q_OBJECT
@@ -83,6 +84,7 @@ private:
     void Bet();
     QList<QRadioButton*> Radios(int page) const;
     bool applying_ = false;
+    TMainFilterCommands* filterCommands_ = nullptr;
 };
 
 } // namespace numsieve::gui
