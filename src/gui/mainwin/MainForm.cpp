@@ -1,4 +1,6 @@
 #include "gui/mainwin/MainForm.h"
+
+#include "workflow/FilterWorkflow.h"
 #include "gui/mainwin/FilterCommands.h"
 
 #include "core/AChipFunc.h"
@@ -47,35 +49,11 @@ std::string S(const QString& s) {
     return s.toStdString();
 }
 
-struct TRowDef {
-    int n;
-    int tab;
-    const char* caption;
-    const char* kind;
-};
-
-// The game's filter rows in the order they stand on their tabs.
-const TRowDef kFilterRows[] = {
-    {1, 1, "分组号码", "分组号码过滤"},      {2, 1, "连续号码", "连续号码过滤"},
-    {3, 1, "号码和值", "号码和值过滤"},      {4, 1, "号码尾数", "号码尾数过滤"},
-    {5, 1, "冷号过滤", "冷号过滤"},          {6, 1, "定位过滤", "定位过滤"},
-    {7, 1, "和值奇偶", "和值奇偶过滤"},      {8, 1, "交集保留", "交集保留"},
-    {9, 1, "数字特征", "数字特征过滤"},      {10, 1, "余数个数", "余数个数过滤"},
-    {11, 1, "匹配过滤", "号码匹配过滤"},     {12, 1, "交集滤除", "交集滤除"},
-    {14, 1, "区间过滤", "号码区间过滤"},     {23, 1, "号码等级", "号码等级和过滤"},
-    {15, 1, "平均命中", "平均命中过滤"},     {13, 2, "超级媒体", "超级媒体过滤"},
-    {16, 2, "号码遗传", "号码遗传过滤"},     {17, 2, "开奖过滤", "开奖历史过滤"},
-    {18, 2, "遗漏总值", "遗漏总值过滤"},     {19, 2, "超级对比", "超级媒体对比过滤"},
-    {20, 2, "历史排除", "历史指标排除过滤"}, {21, 2, "遗漏区间", "遗漏区间过滤"},
-    {22, 2, "冷温热号", "冷温热号过滤"},     {25, 2, "号码生克", "号码生克过滤"},
-    {24, 2, "散度偏度", "散度偏度过滤"},     {26, 2, "号码搭配", "号码搭配过滤"},
-    {27, 2, "行列组合", "行列组合过滤"},     {28, 2, "江恩螺旋", "江恩螺旋过滤"},
-    {29, 2, "号码组合", "号码组合过滤"},     {30, 2, "尾数匹配", "尾数匹配过滤"},
-    {31, 3, "高级常规", "高级常规过滤"},     {32, 3, "位势间距", "位势间距"},
-    {33, 3, "尾数类型", "尾数类型"},         {34, 3, "余数比例", "余数比例"},
-    {35, 3, "位势号码", "位势号码"},         {36, 3, "尾数个数", "尾数个数"},
-    {37, 3, "定位余数", "定位余数"},
-};
+// The tab page a filter row stands on: 1 高级A, 2 高级B, 3 高级C.
+int RowTab(const TFilterRowDef& r) {
+    const std::string tab = r.Tab;
+    return tab == "高级A" ? 1 : tab == "高级B" ? 2 : 3;
+}
 
 const char* const kShrinkLevels[] = {"中7保6", "中7保5", "中7保4", "中6保6", "中6保5",
                                      "中6保4", "中5保4", "中5保3", "中4保4", "中4保3",
@@ -90,7 +68,7 @@ void SelectText(QComboBox* box, const QString& text) {
 TfrmMain::TfrmMain(QWidget* parent) : TfrmMainBase(parent) {
     BuildLayoutPages();
     BuildModePages();
-    for (const TRowDef& r : kFilterRows) AddFilterRow(r.tab, r.n, U(r.caption), U(r.kind));
+    for (const TFilterRowDef& r : kFilterRows) AddFilterRow(RowTab(r), r.No, U(r.Caption), U(r.Kind));
     for (QWidget* box : supFltBoxes_)
         static_cast<QGridLayout*>(box->layout())
             ->setRowStretch(static_cast<QGridLayout*>(box->layout())->rowCount(), 1);
