@@ -79,4 +79,24 @@ void Write(const std::string& file, std::string_view bytes) {
     }
 }
 
+bool ReplaceVia(const std::string& file,
+                const std::function<bool(const std::string& temp)>& writer) {
+    const std::string temp = file + ".~new";
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);
+    bool ok = false;
+    try {
+        ok = writer(temp);
+    } catch (...) {
+        std::filesystem::remove(temp, ec);
+        throw;
+    }
+    if (ok) {
+        std::filesystem::rename(temp, file, ec);
+        ok = !ec;
+    }
+    if (!ok) std::filesystem::remove(temp, ec);
+    return ok;
+}
+
 } // namespace numsieve::AtomicFile

@@ -1,6 +1,7 @@
 #include "workflow/FilterWorkflow.h"
 
 #include "core/AppState.h"
+#include "core/AtomicFile.h"
 #include "core/ChipStream.h"
 #include "core/Errors.h"
 #include "core/ExtIniFile.h"
@@ -173,19 +174,8 @@ bool SaveFilterSet(TFilterFactoryBase& set, const TFilterPanel& panel, const std
 
 bool SaveFilterSetFile(TFilterFactoryBase& set, const TFilterPanel& panel,
                        const std::string& file) {
-    const std::string temp = file + ".~new";
-    std::error_code ec;
-    fs::remove(temp, ec);
-    if (!SaveFilterSet(set, panel, temp)) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    fs::rename(temp, file, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return AtomicFile::ReplaceVia(
+        file, [&](const std::string& temp) { return SaveFilterSet(set, panel, temp); });
 }
 
 void ClearAllFilter(TFilterPanel& panel) {

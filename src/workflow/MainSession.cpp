@@ -1,6 +1,7 @@
 #include "workflow/MainSession.h"
 
 #include "core/AChipFunc.h"
+#include "core/AtomicFile.h"
 #include "core/AppState.h"
 #include "core/ChipStream.h"
 #include "core/Errors.h"
@@ -198,27 +199,16 @@ bool TMainSession::LoadChipProjFile(const std::string& file, TBetLayout& layout)
 }
 
 bool TMainSession::SaveChipProjFile(const std::string& file, const TBetLayout& layout) {
-    const std::string temp = file + ".~new";
-    std::error_code ec;
-    fs::remove(temp, ec);
     try {
-        // Validation does not matter here: an unfinished layout is saved as it stands.
-        TBetLayoutRules::GetChipSet(layout, *chip_);
-        chip_->SaveToFile(temp);
-        if (SaveFilterSet && !SaveFilterSet(temp)) {
-            fs::remove(temp, ec);
-            return false;
-        }
+        return AtomicFile::ReplaceVia(file, [&](const std::string& temp) {
+            // Validation does not matter here: an unfinished layout is saved as it stands.
+            TBetLayoutRules::GetChipSet(layout, *chip_);
+            chip_->SaveToFile(temp);
+            return !SaveFilterSet || SaveFilterSet(temp);
+        });
     } catch (const EEngineError&) {
-        fs::remove(temp, ec);
         return false;
     }
-    fs::rename(temp, file, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
 }
 
 bool TMainSession::RecordUndo() {
