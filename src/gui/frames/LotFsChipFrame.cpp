@@ -1,6 +1,7 @@
 #include "gui/frames/LotFsChipFrame.h"
 
 #include "core/AChipFunc.h"
+#include "gui/frame/QtText.h"
 #include "gui/frame/QtUiServices.h"
 #include "gui/frames/InputForm.h"
 #include "workflow/ChipPort.h"
@@ -18,14 +19,6 @@
 namespace numsieve::gui {
 
 namespace {
-
-QString U(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-std::string S(const QString& s) {
-    return s.toStdString();
-}
 
 QSet<int> CodeSet(const QString& text) {
     const QList<int> list = ParseBallCodes(text);

@@ -3,6 +3,7 @@
 #include "core/AChipFunc.h"
 #include "core/AppState.h"
 #include "core/UiServices.h"
+#include "gui/frame/QtText.h"
 #include "gui/frames/LotFsChipFrame.h"
 #include "workflow/BlueReplace.h"
 
@@ -17,12 +18,6 @@
 #include <QVBoxLayout>
 
 namespace numsieve::gui {
-
-namespace {
-QString U(const char* s) {
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 TfrmBlueReplace::TfrmBlueReplace(QWidget* parent) : TfrmBase(parent) {
     setObjectName("frmBlueReplace");

@@ -4,6 +4,7 @@
 #include "core/AppState.h"
 #include "core/LotControl.h"
 #include "core/UiServices.h"
+#include "gui/frame/QtText.h"
 #include "gui/frames/LotFsChipFrame.h"
 
 #include <QComboBox>
@@ -16,9 +17,6 @@
 namespace numsieve::gui {
 
 namespace {
-QString U(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 void FillNumbers(QComboBox* box, int last, int preset) {
     for (int i = 0; i <= last; ++i) box->addItem(QString::number(i));

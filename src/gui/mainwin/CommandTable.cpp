@@ -1,6 +1,7 @@
 #include "gui/mainwin/CommandTable.h"
 
 #include "gui/frame/IconSet.h"
+#include "gui/frame/QtText.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -221,10 +222,6 @@ const TToolDef kTools[] = {
     {nullptr, nullptr, nullptr},
     {"btn1", "mnuAbout", "关于"},
 };
-
-QString U(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "core/ShareFunc.h"
 #include "core/TextCodec.h"
 #include "core/UiServices.h"
+#include "gui/frame/QtText.h"
 #include "gui/frames/LotDsChipFrame.h"
 
 #include <QAbstractListModel>
@@ -22,12 +23,6 @@
 #include <QVBoxLayout>
 
 namespace numsieve::gui {
-
-namespace {
-QString U(const char* s) {
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 // The entries as check items; texts are made only for the rows painted.
 class TFltCallbackListModel : public QAbstractListModel {

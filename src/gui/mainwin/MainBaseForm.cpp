@@ -9,6 +9,7 @@
 #include "frame/ZvUtils.h"
 #include "gui/frame/AboutForm.h"
 #include "gui/frame/ConfigForm.h"
+#include "gui/frame/QtText.h"
 #include "gui/frames/CommFltFrame.h"
 #include "gui/mainwin/CommandTable.h"
 #include "gui/mainwin/ResultModel.h"
@@ -45,10 +46,6 @@
 namespace numsieve::gui {
 
 namespace {
-
-QString U(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // The prompts of the running program, looked up at each call so that a test can script them.
 class TCurrentUi : public IUiServices {

@@ -1,7 +1,8 @@
 #include "gui/mainwin/MainForm.h"
 
-#include "workflow/FilterWorkflow.h"
+#include "gui/frame/QtText.h"
 #include "gui/mainwin/FilterCommands.h"
+#include "workflow/FilterWorkflow.h"
 
 #include "core/AChipFunc.h"
 #include "core/AppState.h"
@@ -39,16 +40,6 @@ namespace numsieve::gui {
 
 namespace {
 
-QString U(const char* s) {
-    return QString::fromUtf8(s);
-}
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-std::string S(const QString& s) {
-    return s.toStdString();
-}
-
 // The tab page a filter row stands on: 1 高级A, 2 高级B, 3 高级C.
 int RowTab(const TFilterRowDef& r) {
     const std::string tab = r.Tab;
@@ -68,7 +59,8 @@ void SelectText(QComboBox* box, const QString& text) {
 TfrmMain::TfrmMain(QWidget* parent) : TfrmMainBase(parent) {
     BuildLayoutPages();
     BuildModePages();
-    for (const TFilterRowDef& r : kFilterRows) AddFilterRow(RowTab(r), r.No, U(r.Caption), U(r.Kind));
+    for (const TFilterRowDef& r : kFilterRows)
+        AddFilterRow(RowTab(r), r.No, U(r.Caption), U(r.Kind));
     for (QWidget* box : supFltBoxes_)
         static_cast<QGridLayout*>(box->layout())
             ->setRowStretch(static_cast<QGridLayout*>(box->layout())->rowCount(), 1);

@@ -4,6 +4,7 @@
 #include "core/Errors.h"
 #include "core/LotIssue.h"
 #include "core/SmartChip.h"
+#include "gui/frame/QtText.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -16,15 +17,6 @@
 #include <QVBoxLayout>
 
 namespace numsieve::gui {
-
-namespace {
-QString U(const char* s) {
-    return QString::fromUtf8(s);
-}
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-} // namespace
 
 TSmartChipSource& SmartChipSource() {
     static TSmartChipSource source = [] {
